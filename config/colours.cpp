@@ -1,0 +1,67 @@
+#include "config/colours.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+#include "config/textfile.h"
+#include "platform/files.h"
+
+namespace config {
+namespace {
+
+std::array<uint8_t, kColourEntryCount>& Table() {
+  static std::array<uint8_t, kColourEntryCount> table{};
+  return table;
+}
+
+// Two decimal integers separated by white space at the start of the line.
+bool ParseColourLine(const std::string& line, long& foreground, long& background) {
+  const char* p = line.c_str();
+  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  char* end = nullptr;
+  foreground = std::strtol(p, &end, 10);
+  if (end == p || (*end != ' ' && *end != '\t')) return false;
+  p = end;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  background = std::strtol(p, &end, 10);
+  return end != p;
+}
+
+}  // namespace
+
+ColourLoadFailure LoadColours(std::string& error, const std::string& fileName) {
+  platform::File f(fileName, "rb");
+  if (!f) {
+    error = "Color configuration file 'colors.cfg' not found!";
+    return ColourLoadFailure::NotFound;
+  }
+  std::array<uint8_t, kColourEntryCount> loaded{};
+  int count = 0;
+  while (count < kColourEntryCount) {
+    auto line = ReadTextLine(f);
+    if (!line) break;
+    if (line->empty() || (*line)[0] == ';') continue;
+    long fg = 0, bg = 0;
+    if (!ParseColourLine(*line, fg, bg)) continue;
+    loaded[count++] = uint8_t((bg * 16 + fg) & 0xFF);
+  }
+  if (count < kColourEntryCount) {
+    error = "Corrupted color configuration file (lines missing)!";
+    return ColourLoadFailure::LinesMissing;
+  }
+  Table() = loaded;
+  return ColourLoadFailure::None;
+}
+
+uint8_t GetColour(int entry) {
+  if (entry < 0 || entry >= kColourEntryCount) return 0x07;
+  return Table()[entry];
+}
+
+void SetColour(int entry, uint8_t attribute) {
+  if (entry >= 0 && entry < kColourEntryCount) Table()[entry] = attribute;
+}
+
+}  // namespace config

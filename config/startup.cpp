@@ -1,0 +1,173 @@
+#include "config/startup.h"
+
+#include "config/colours.h"
+#include "config/configrecord.h"
+#include "config/language.h"
+#include "config/mainactions.h"
+#include "platform/console.h"
+#include "platform/fileutil.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace config {
+
+namespace {
+constexpr const char* kTitle = "Corvalind/386 v1.00b";
+
+int Centre() { return ui::Screen().columns / 2; }
+
+// The size the configured video mode asks for, or nothing when the mode is to be kept.
+bool SelectedVideoMode(const ConfigRecord& r, int& columns, int& rows) {
+  if (r.videoModeNumber < 1 || r.videoModeNumber > 5) return false;
+  const VideoModeEntry& mode = r.videoModes[r.videoModeNumber - 1];
+  if (mode.ax < 2 || mode.columns < 80) return false;
+  columns = mode.columns;
+  rows = mode.rows;
+  return true;
+}
+
+// Asks the terminal for a size and takes what it reports (never less than 80 x 25).
+void SwitchScreenSize(int columns, int rows) {
+  platform::Console& console = platform::ActiveConsole();
+  if (console.Columns() != columns || console.Rows() != rows) {
+    console.RequestSize(columns, rows);
+    for (int i = 0; i < 5 && !console.TakeResized(); ++i) console.WaitInput(40);
+  }
+  ui::ResetScreen(std::max(console.Columns(), 80), std::max(console.Rows(), 25));
+}
+
+void ShowCreatedMessage() {
+  ui::ScreenGuard guard;
+  int c = Centre();
+  ui::OpenWindow(c - 33, 7, c + 33, 11, GetColour(35), GetColour(36), nullptr);
+  ui::PutCentred(9, "Configuration file not found, created new with default settings", GetColour(38));
+  ui::WaitKey(5);
+}
+
+void OfferMissingDirectories() {
+  ConfigRecord& r = Cfg();
+  for (auto* dir : {&r.dataDir, &r.packetDir, &r.replyPacketDir, &r.workDir, &r.replyWorkDir, &r.unpackedDir,
+                    &r.oldPacketDir}) {
+    std::string path = platform::FieldText(*dir);
+    if (!platform::DirExists(path)) ui::AskCreatePath(path);
+  }
+}
+
+void CommandLinePacketMissing(const std::string& name) {
+  int c = Centre();
+  const std::string text = GetLanguageText(214);
+  int h = std::max(int(text.size()) / 2, int(name.size()));
+  ui::OpenWindow(c - h - 2, 7, c + h + 2, 11, GetColour(35), GetColour(36), name.c_str());
+  ui::PutCentred(9, text, GetColour(38));
+  ui::WaitKey(3);
+}
+}  // namespace
+
+StartupState& Startup() {
+  static StartupState state;
+  return state;
+}
+
+void ShowColourFailure(const std::string& message, bool notFound) {
+  int c = Centre();
+  int half = notFound ? 25 : 27;
+  ui::OpenWindow(c - half, 10, c + half + (notFound ? 1 : 0), 14, 76, 79, nullptr);
+  ui::PutCentred(12, message, 79);
+  ui::ReadFullKey();
+}
+
+void ShowHelpScreen() {
+  int c = Centre();
+  ui::OpenWindow(c - 32, 7, c + 32, 19, GetColour(40), GetColour(41), "Corvalind/386 v1.00b - Command line help");
+  ui::PutCentred(9, "cor386.exe [/v] [/c<fname>] [/m] [packet.000]", GetColour(43));
+  static const struct {
+    int row;
+    const char* text;
+  } lines[] = {
+      {11, "packet.000 : You can immediately open mail packet by entering"},
+      {12, "             it's name to command line"},
+      {14, "/v : Keep startup video mode. Usable when you have messed up"},
+      {15, "     Corvalind's video modes."},
+      {16, "/c : Read configuration from file <fname> instead of the"},
+      {17, "     default CorDOS.CFG."},
+      {18, "/m : Use with MDA (display adapter)"},
+  };
+  for (const auto& line : lines) ui::PutText(c - 30, line.row, line.text, GetColour(42));
+  ui::ReadFullKey();
+}
+
+void DrawStartScreen() {
+  ui::ScreenState& s = ui::Screen();
+  ui::HideCursor();
+  ui::ClearScreen();
+  ui::ClearBox(1, 1, s.columns, 1, GetColour(0));
+  ui::PutCentred(1, " Corvalind/386 v1.00b ", GetColour(0));
+  s.clockAttr = GetColour(1);
+  s.clockAllowed = true;
+  for (int y = 2; y <= s.rows; ++y)
+    for (int x = 1; x <= s.columns; ++x) ui::PutChar(x, y, 177, GetColour(2));
+  int c = Centre();
+  ui::OpenWindow(c - 35, 15, c + 36, 21, GetColour(3), GetColour(4), kTitle);
+  ui::PutCentred(17, "Blue Wave, QWK, OMEN, SOUP & Hippo v2 Compatible Offline Mail Reader", GetColour(5));
+  ui::DrawClock();
+}
+
+RunResult RunCorvalind(const std::vector<std::string>& arguments) {
+  StartupState& s = Startup();
+  s = StartupState{};
+  ui::Screen().clockAllowed = false;
+  platform::Console& console = platform::ActiveConsole();
+  s.startupColumns = console.Columns();
+  s.startupRows = console.Rows();
+  ui::ResetScreen(std::max(s.startupColumns, 80), std::max(s.startupRows, 25));
+
+  std::string error;
+  ColourLoadFailure colours = LoadColours(error);
+  if (colours != ColourLoadFailure::None) {
+    ShowColourFailure(error, colours == ColourLoadFailure::NotFound);
+    return {1, false};
+  }
+
+  Config().configFileName = "CorDOS.CFG";
+  if (ParseCommandLine(arguments) == CommandLineResult::Help) {
+    ShowHelpScreen();
+    return {0, false};
+  }
+
+  if (!LoadLanguage(error)) {
+    ui::ErrorBox(error);
+    return {1, false};
+  }
+
+  s.configCreated = LoadConfig();
+  NormaliseConfig(Cfg());
+
+  int columns = 0, rows = 0;
+  if (!s.keepStartupVideoMode && !SelectedVideoMode(Cfg(), columns, rows)) s.keepStartupVideoMode = true;
+  if (!s.keepStartupVideoMode) SwitchScreenSize(columns, rows);
+
+  DrawStartScreen();
+  OfferMissingDirectories();
+  if (s.configCreated) ShowCreatedMessage();
+  ResumeInterruptedWork();
+
+  if (!s.commandLinePacket.empty()) {
+    if (platform::FileExists(platform::FieldText(Cfg().packetDir) + s.commandLinePacket))
+      OpenPacketList(s.commandLinePacket);
+    else
+      CommandLinePacketMissing(s.commandLinePacket);
+  } else {
+    RunMainMenu();
+  }
+
+  if (!s.keepStartupVideoMode) {
+    platform::Console& c = platform::ActiveConsole();
+    if (c.Columns() != s.startupColumns || c.Rows() != s.startupRows) c.RequestSize(s.startupColumns, s.startupRows);
+  }
+  ui::ClearScreen();
+  ui::PresentScreen();
+  return {0, true};
+}
+
+}  // namespace config

@@ -1,0 +1,158 @@
+// The packet class: every format is read and answered through these operations. A format's Open turns
+// its own files into area records, an area index, a flags file and, per message, a header and a byte
+// range of a text file; everything above the formats sees only this class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/openpacket.h"
+#include "model/records.h"
+#include "model/textlines.h"
+#include "platform/files.h"
+
+namespace model {
+
+// Open result codes.
+enum OpenResult : int {
+  kOpenOk = 0,
+  kOpenMissingFiles = 1,
+  kOpenNoMemory = 2,
+  kOpenNoAreaList = 3,
+  kOpenCannotCreate = 4,
+  kOpenWriteFailed = 5,
+};
+
+class MailPacket {
+ public:
+  MailPacket() = default;
+  virtual ~MailPacket();
+  MailPacket(const MailPacket&) = delete;
+  MailPacket& operator=(const MailPacket&) = delete;
+
+  // The 44 operations, in slot order.
+  virtual int Open(const std::string& pathPrefix);
+  virtual void Close();
+  virtual bool SaveInfo(const std::string& path);
+  virtual void FetchArea(uint32_t area);
+  virtual bool IsAreaActive(uint32_t area);
+  virtual const AreaRecord* GetArea(uint32_t area);
+  virtual std::string GetAreaTitle(uint32_t area);
+  virtual std::string GetAreaTag(uint32_t area);
+  virtual uint32_t FindAreaIndex(const char* areaNumber);
+  virtual uint32_t FindAreaByTitle(const char* title);
+  virtual uint32_t FindAreaByTag(const char* tag);
+  virtual uint32_t GetMessageCount(const char* areaNumber);
+  virtual uint32_t GetPersonalCount(const char* areaNumber);
+  virtual uint32_t GetUnreadCount(const char* areaNumber);
+  virtual bool SelectArea(const char* areaNumber);
+  virtual bool SelectMessage(uint32_t n);
+  virtual void StoreTextPointer(uint32_t n);
+  virtual void RemoveMessage(uint32_t n);
+  virtual uint32_t GetMessageNumber(uint32_t n);
+  virtual const char* GetMessageFrom(uint32_t n);
+  virtual const char* GetMessageTo(uint32_t n);
+  virtual const char* GetMessageSubject(uint32_t n);
+  virtual bool LoadText();
+  virtual void FreeText();
+  // Fills buffer (256 bytes) with line n of the loaded text and returns it; a null buffer only moves the
+  // line cursor.
+  virtual const char* GetTextLine(char* buffer, uint32_t n);
+  virtual uint16_t GetMessageFlags(uint32_t n);
+  virtual void SetMessageFlags(uint32_t n, uint16_t flags);
+  virtual void FlushMessageFlags();
+  virtual void RemoveMessageFlags(uint32_t n);
+  virtual void LoadReplies();
+  virtual void SaveReplies();
+  virtual bool ReadReply(uint32_t r);
+  // Writes the raw text of the selected message to "TMP_ANSI." in the work directory; its path, or nothing.
+  virtual std::optional<std::string> WriteAnsiFile();
+  virtual bool LoadTextFile(const std::string& path);
+  virtual const char* GetFileLine(char* buffer, uint32_t n);
+  virtual void WriteCarbonCopy(uint32_t r, const std::string& path);
+  virtual void FreeTextFile();
+  virtual uint16_t GetAreaAttributes(uint32_t area);
+  virtual void AddReply();
+  virtual void UpdateReply(uint32_t r);
+  virtual void SetReplyInactive(uint32_t r, bool on);
+  virtual void DeleteReply(uint32_t r);
+  virtual void LoadOfflineConfig();
+  virtual void SaveOfflineConfig();
+
+  // Used by the Blue Wave purge of deleted messages.
+  void RewriteIndexRecord(uint32_t position, const AreaIndexRecord& record);
+  void DeleteIndexRecord(uint32_t position);
+  // The index record at a position (through the index window); null outside 1..indexCount.
+  const AreaIndexRecord* GetIndexRecord(uint32_t position);
+
+  // --- Members (the formats fill them in Open) ---
+  TextState text;  // line list and text window of the loaded message or file
+  uint32_t textLength = 0;
+  uint32_t textOffset = 0;
+  char userName[36] = {};
+  char aliasName[36] = {};
+  char sysopName[36] = {};
+  char systemName[41] = {};
+  char lastAreaKey[6] = {};
+  uint32_t lastAreaIndex = 0;
+  uint32_t textWidth = 79;
+  uint32_t maxFileRequests = 0;
+  uint8_t fromToLength = 35;
+  uint8_t subjectLength = 71;
+  uint8_t mixedCase = 1;
+  uint8_t canForward = 0;
+  uint8_t knowsActiveAreas = 0;
+  uint8_t canRequestFiles = 0;
+  uint8_t canConfigureOffline = 0;
+  uint8_t colourFileList = 0;
+  uint8_t netmailAllowed[7] = {};
+  uint32_t packetSerial = 0;
+  uint32_t areaCount = 0;
+  uint32_t replyCount = 0;
+  uint32_t currentIndex = 0;
+  uint32_t firstMessage = 0;
+  uint32_t lineCount = 0;
+  char charsetName[21] = {};
+  char replyId[80] = {};
+  uint32_t originPoint = 0;
+  char intlLine[80] = {};
+  char originLine[256] = {};
+  std::string flagsFilePath;
+  platform::File flagsFile;
+  std::vector<uint16_t> flagCache;
+  uint32_t flagCacheFirst = 65535, flagCacheLast = 0;
+  uint8_t hippoAreaTypes = 0;
+  uint8_t configChanged = 0;
+  platform::File indexFile;
+  std::vector<AreaIndexRecord> indexCache;
+  uint32_t indexCacheFirst = 1, indexCacheLast = 0;
+  uint32_t indexCount = 0;
+  uint8_t bulletinCount = 0;
+  std::vector<std::string> bulletinNames;
+  std::vector<std::string> bulletinDates;
+  uint32_t recordCacheFirst = 65535, recordCacheLast = 0;
+  platform::File areaFile;
+  uint8_t packetInfo[kPacketInfoSize] = {};
+  std::vector<AreaRecord> areaCache;
+  uint32_t areaHeaderLength = 0;
+  uint32_t areaRecordLength = 80;
+  uint32_t areaCacheSize = 0;
+  uint32_t areaCacheFirst = 1, areaCacheLast = 0;
+  uint8_t replyFileOpen = 0;
+  uint8_t replyFileHeader[256] = {};
+  platform::File replyFile;
+  platform::File messageFile;
+  // SOUP header values of the loaded message.
+  std::string references, messageIdHeader, newsgroups;
+
+ protected:
+  bool packetOpen_ = false;
+};
+
+// The one current packet, from the factory (packets/) to closing.
+std::unique_ptr<MailPacket>& CurrentPacket();
+
+}  // namespace model

@@ -1,0 +1,25 @@
+// Starting other programs. No command line ever goes through a shell: the words are split here and the
+// program is started directly, so names that come from packets cannot change what a command does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Splits arguments at blanks; double quotes group a word (and are removed).
+std::vector<std::string> SplitCommandLine(const std::string& text);
+// Replaces every word holding '*' or '?' by the matching names of the current directory (DOS wildcard
+// rules, sorted); a word that matches nothing stays as it is.
+std::vector<std::string> ExpandWildcardWords(const std::vector<std::string>& words);
+
+// Runs program (found on PATH unless it holds a '/') with the given argument text and waits for it.
+// The terminal is handed over before and taken back after. quiet sends standard output and error to
+// /dev/null. Returns the exit status, 127 when the program cannot be started.
+int RunProgram(const std::string& program, const std::string& arguments, bool quiet);
+// Runs an argument vector as is (no splitting or wildcard expansion).
+int RunArgv(const std::vector<std::string>& argv, bool quiet);
+// The user's command interpreter: $SHELL, else /bin/sh.
+std::string ShellProgram();
+
+}  // namespace platform

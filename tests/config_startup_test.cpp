@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "config/startup.h"
+#include "support/fixture.h"
+
+using testsupport::ScopedCwd;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+class StartupTest : public testsupport::ScreenTest {
+ protected:
+  TempDir home;
+  void Install(bool language = true, bool colours = true) {
+    if (language) fs::copy_file(testsupport::SourcePath("data/language.eng"), home.file("language.dat"));
+    if (colours) fs::copy_file(testsupport::SourcePath("data/colors.cfg"), home.file("colors.cfg"));
+  }
+  config::RunResult Run(std::vector<std::string> args = {}) {
+    ScopedCwd cwd(home.path());
+    return config::RunCorvalind(args);
+  }
+};
+
+TEST_F(StartupTest, FreshInstallationAsksForDirectoriesCreatesSettingsAndQuits) {
+  Install();
+  console().RecordScreens(true);
+  Keys("YYYYYYY");  // the seven directories
+  Keys(" ");        // the "created new" message
+  Key(27);          // main menu: Esc asks whether to quit
+  Keys("\r");       // the bar starts on "quit"
+  config::RunResult result = Run();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.thanks);
+  EXPECT_EQ(fs::file_size(home.file("CorDOS.CFG")), 11362u);
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts"})
+    EXPECT_TRUE(fs::is_directory(home.file(dir))) << dir;
+
+  const auto& screens = console().Screens();
+  ASSERT_GE(screens.size(), 10u);
+  EXPECT_NE(screens[0].find(" Corvalind/386 v1.00b "), std::string::npos);
+  EXPECT_NE(screens[0].find("Path not found"), std::string::npos);
+  EXPECT_NE(screens[0].find("Create it? (Y/n)"), std::string::npos);
+  EXPECT_NE(screens[0].find(home.dir() + "data"), std::string::npos);
+  EXPECT_NE(screens[7].find("Configuration file not found, created new with default settings"), std::string::npos);
+  EXPECT_NE(screens[8].find(config::GetLanguageText(0)), std::string::npos) << "main menu";
+  EXPECT_NE(screens[9].find(config::GetLanguageText(5)), std::string::npos) << "quit question";
+}
+
+TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
+  Install();
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts"})
+    fs::create_directory(home.file(dir));
+  Keys(" ");
+  Key(27);
+  Ext(80);     // quit question: bar to "stay"
+  Keys("\r");  // back to the menu
+  // Entries whose screens are not in the program yet come back to the menu.
+  Keys("\r");
+  Ext(72);  // Up wraps from the first entry to "quit"
+  Keys("\r");
+  std::string quit = ui::HotTextPlain(config::GetLanguageText(6));
+  const char* text6 = config::GetLanguageText(6);
+  const char* hot = std::strchr(text6, '~');
+  ASSERT_NE(hot, nullptr);
+  Key(uint8_t(hot[1]));
+  EXPECT_TRUE(Run().thanks);
+  EXPECT_EQ(console().PendingInput(), 0u);
+}
+
+TEST_F(StartupTest, MissingOrDamagedFilesEndWithCodeOne) {
+  {
+    console().RecordScreens(true);
+    Keys(" ");
+    config::RunResult r = Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.thanks);
+    EXPECT_TRUE(console().SawText("Color configuration file 'colors.cfg' not found!"));
+  }
+  Install(false, true);
+  Keys(" ");
+  EXPECT_EQ(Run().exitCode, 1);
+  EXPECT_TRUE(console().SawText("Language file 'language.dat' not found!"));
+  EXPECT_TRUE(console().SawText(" Error! "));
+  EXPECT_FALSE(fs::exists(home.file("CorDOS.CFG"))) << "stopped before the settings are read";
+
+  std::ofstream(home.file("language.dat")) << "only\none\n";
+  Keys(" ");
+  EXPECT_EQ(Run().exitCode, 1);
+  EXPECT_TRUE(console().SawText("Corrupted language file (lines missing)!"));
+}
+
+TEST_F(StartupTest, BadCommandLineShowsHelpAndEndsWithZero) {
+  Install();
+  for (std::vector<std::string> args : {std::vector<std::string>{"/x"}, {"ABCDEFGHI.QWK"}}) {
+    console().RecordScreens(true);
+    Keys(" ");
+    config::RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(r.thanks);
+    EXPECT_TRUE(console().SawText("cor386.exe [/v] [/c<fname>] [/m] [packet.000]"));
+    EXPECT_TRUE(console().SawText("Corvalind/386 v1.00b - Command line help"));
+  }
+  EXPECT_FALSE(fs::exists(home.file("CorDOS.CFG")));
+}
+
+TEST_F(StartupTest, MissingCommandLinePacketIsReported) {
+  Install();
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts"})
+    fs::create_directory(home.file(dir));
+  console().RecordScreens(true);
+  Keys("  ");
+  config::RunResult r = Run({"NOPE.QWK"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(console().SawText(config::GetLanguageText(214)));
+  EXPECT_TRUE(console().SawText(" NOPE.QWK "));
+}

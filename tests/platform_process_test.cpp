@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/headless_console.h"
+#include "platform/process.h"
+#include "support/fixture.h"
+
+using namespace platform;
+using testsupport::ScopedCwd;
+using testsupport::TempDir;
+
+namespace {
+
+void Write(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A program that writes each argument it gets, bracketed, one per line, to args.out in the current directory.
+std::string MakeArgsScript(const TempDir& dir, const std::string& name) {
+  std::string path = dir.file(name);
+  Write(path, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > args.out\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Sends our standard output and error to a file while it lives.
+class CaptureOutput {
+ public:
+  explicit CaptureOutput(const std::string& file) {
+    std::fflush(nullptr);
+    savedOut_ = ::dup(1);
+    savedErr_ = ::dup(2);
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ::dup2(::fileno(f), 1);
+    ::dup2(::fileno(f), 2);
+    std::fclose(f);
+  }
+  ~CaptureOutput() {
+    std::fflush(nullptr);
+    ::dup2(savedOut_, 1);
+    ::dup2(savedErr_, 2);
+    ::close(savedOut_);
+    ::close(savedErr_);
+  }
+
+ private:
+  int savedOut_, savedErr_;
+};
+
+class RunProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto console = std::make_unique<HeadlessConsole>();
+    console_ = console.get();
+    SetActiveConsole(std::move(console));
+  }
+  HeadlessConsole* console_ = nullptr;
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST(SplitCommandLine, BlanksSplitQuotesGroup) {
+  const struct {
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"-u -j -9 PKT.ZIP", {"-u", "-j", "-9", "PKT.ZIP"}},
+      {"  a   b  ", {"a", "b"}},
+      {"e \"two words\" x", {"e", "two words", "x"}},
+      {"a\"b c\"d", {"ab cd"}},
+      {"a \"\" b", {"a", "", "b"}},
+      {"tab\there", {"tab", "here"}},
+      {"\"unclosed quote", {"unclosed quote"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.text), c.words) << c.text;
+}
+
+TEST(ExpandWildcardWords, DosRulesSortedNoMatchStays) {
+  TempDir dir;
+  Write(dir.file("b.QWK"), "");
+  Write(dir.file("A.qwk"), "");
+  Write(dir.file("c.zip"), "");
+  std::filesystem::create_directory(dir.path() / "sub");
+  std::filesystem::create_directory(dir.path() / "d.qwk");
+  Write(dir.file("sub/x.txt"), "");
+  ScopedCwd cwd(dir.path());
+  EXPECT_EQ(ExpandWildcardWords({"-x", "*.QWK", "none*.arj", "sub/*.TXT", "?.ZIP", "plain"}),
+            (std::vector<std::string>{"-x", "A.qwk", "b.QWK", "none*.arj", "sub/x.txt", "c.zip", "plain"}));
+}
+
+TEST_F(RunProgramTest, ArgumentsReachTheProgramLiterally) {
+  std::string script = MakeArgsScript(dir, "show-args");
+  Write(dir.file("b.QWK"), "");
+  Write(dir.file("A.qwk"), "");
+  ScopedCwd cwd(dir.path());
+  int suspendsBefore = console_->SuspendCount();
+  EXPECT_EQ(
+      RunProgram(script, "plain \"two words\" a;b \"$(touch pwned)\" `touch pwned2` *.QWK > redirected | x", false), 0);
+  EXPECT_EQ(ReadAll("args.out"),
+            "[plain]\n[two words]\n[a;b]\n[$(touch pwned)]\n[`touch]\n[pwned2`]\n[A.qwk]\n[b.QWK]\n[>]\n"
+            "[redirected]\n[|]\n[x]\n");
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned2`"));
+  EXPECT_FALSE(std::filesystem::exists("redirected"));
+  EXPECT_EQ(console_->SuspendCount(), suspendsBefore + 1) << "the terminal is handed over";
+}
+
+TEST_F(RunProgramTest, FindsTheProgramOnPath) {
+  MakeArgsScript(dir, "corvalind-show-args");
+  ScopedCwd cwd(dir.path());
+  ScopedEnv path("PATH", ("/nonexistent::" + dir.path().string() + ":/usr/bin:/bin").c_str());
+  EXPECT_EQ(RunProgram("corvalind-show-args", "one", false), 0);
+  EXPECT_EQ(ReadAll("args.out"), "[one]\n");
+}
+
+TEST_F(RunProgramTest, QuietSendsOutputToNull) {
+  std::string captured = dir.file("captured");
+  {
+    CaptureOutput capture(captured);
+    EXPECT_EQ(RunProgram("echo", "loud", false), 0);
+    EXPECT_EQ(RunProgram("echo", "quiet", true), 0);
+    EXPECT_EQ(RunArgv({"/bin/sh", "-c", "echo error >&2"}, true), 0);
+    EXPECT_EQ(RunArgv({"/bin/sh", "-c", "echo shown >&2"}, false), 0);
+  }
+  EXPECT_EQ(ReadAll(captured), "loud\nshown\n");
+}
+
+TEST_F(RunProgramTest, ExitStatusAndFailureToStart) {
+  Write(dir.file("not-executable"), "#!/bin/sh\nexit 0\n");
+  const struct {
+    std::vector<std::string> argv;
+    int status;
+  } cases[] = {
+      {{"/bin/sh", "-c", "exit 0"}, 0},
+      {{"/bin/sh", "-c", "exit 3"}, 3},
+      {{"/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM},
+      {{"no-such-program-corvalind"}, 127},
+      {{dir.file("missing")}, 127},
+      {{dir.file("not-executable")}, 127},
+      {{dir.dir()}, 127},
+      {{}, 127},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunArgv(c.argv, true), c.status) << (c.argv.empty() ? "(empty)" : c.argv.back());
+  EXPECT_EQ(RunProgram("/bin/sh", "-c \"exit 7\"", true), 7);
+}
+
+TEST_F(RunProgramTest, InterruptReachesTheChildNotUs) {
+  // A handler of our own stands for whatever the program installed; it must come back afterwards.
+  static volatile sig_atomic_t caught = 0;
+  struct sigaction mine {};
+  struct sigaction old {};
+  mine.sa_handler = [](int) { caught = 1; };
+  sigemptyset(&mine.sa_mask);
+  ASSERT_EQ(::sigaction(SIGINT, &mine, &old), 0);
+
+  // The child interrupts its parent (us, ignoring it while we wait), then itself (default handling).
+  EXPECT_EQ(RunArgv({"/bin/sh", "-c", "kill -INT $PPID; exit 5"}, true), 5);
+  EXPECT_EQ(RunArgv({"/bin/sh", "-c", "kill -INT $$; exit 0"}, true), 128 + SIGINT);
+  EXPECT_EQ(caught, 0);
+
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, mine.sa_handler);
+  ::sigaction(SIGINT, &old, nullptr);
+}
+
+TEST(ShellProgram, FromShellElseBinSh) {
+  {
+    ScopedEnv shell("SHELL", "/usr/bin/fish");
+    EXPECT_EQ(ShellProgram(), "/usr/bin/fish");
+  }
+  {
+    ScopedEnv shell("SHELL", nullptr);
+    EXPECT_EQ(ShellProgram(), "/bin/sh");
+  }
+  {
+    ScopedEnv shell("SHELL", "");
+    EXPECT_EQ(ShellProgram(), "/bin/sh");
+  }
+}

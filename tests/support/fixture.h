@@ -1,0 +1,104 @@
+// Shared set-up for tests: a headless console, the shipped language and colour files, default settings,
+// a fake clock, and temporary directories.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/colours.h"
+#include "config/configrecord.h"
+#include "config/language.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/headless_console.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace testsupport {
+
+inline std::string SourcePath(const std::string& relative) { return std::string(COR_SOURCE_DIR) + "/" + relative; }
+
+// A fresh directory under the system's temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("cortest-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // The directory with a trailing separator, as configured directories are.
+  std::string dir() const { return path_.string() + "/"; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs with the working directory changed, and changes it back.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~ScopedCwd() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+inline void LoadShippedTexts() {
+  std::string error;
+  config::LoadLanguage(error, SourcePath("data/language.eng"));
+  config::LoadColours(error, SourcePath("data/colors.cfg"));
+}
+
+// A test that draws: headless 80 x 25 console, settings defaults, the shipped texts and colours.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto console = std::make_unique<platform::HeadlessConsole>(80, 25);
+    console_ = console.get();
+    platform::SetActiveConsole(std::move(console));
+    ui::Screen() = ui::ScreenState{};
+    ui::ResetKeyReader();
+    ui::FormHotkeys() = ui::FormHotkeysState{};
+    config::Config() = config::ConfigState{};
+    config::SetConfigDefaults(config::Cfg(), "/tmp/corvalind-test/");
+    platform::SetFakeClock(1700000000);
+    LoadShippedTexts();
+  }
+  void TearDown() override { platform::UseRealClock(); }
+
+  platform::HeadlessConsole& console() { return *console_; }
+  // The row as the program drew it (the cells, not only what was presented).
+  static std::string Row(int y) {
+    std::string out;
+    for (int x = 1; x <= ui::Screen().columns; ++x) out += char(ui::CellChar(x, y));
+    return out;
+  }
+  static bool ScreenHas(const std::string& text) {
+    for (int y = 1; y <= ui::Screen().rows; ++y)
+      if (Row(y).find(text) != std::string::npos) return true;
+    return false;
+  }
+  void Keys(const std::string& text) { console_->PushText(text); }
+  void Key(uint8_t ch) { console_->PushKey(ch); }
+  void Ext(uint8_t scan) { console_->PushExtended(scan); }
+
+ private:
+  platform::HeadlessConsole* console_ = nullptr;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Creates the demo installation: the program's data files and its directories, in a folder of its own.
+# Usage: tools/make-demo.sh <build-dir> <demo-dir>
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+demo=$2
+mkdir -p "$demo"
+cd "$demo"
+[ -f language.dat ] || cp "$here/data/language.eng" language.dat
+[ -f colors.cfg ] || cp "$here/data/colors.cfg" colors.cfg
+for f in readmsg.kbd savemsg.tpl saverep.tpl default.tag corsig.txt; do
+  [ -f "$here/data/$f" ] && [ ! -f "$f" ] && cp "$here/data/$f" "$f"
+done
+mkdir -p data download upload work reply packets oldpkts

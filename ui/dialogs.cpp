@@ -1,0 +1,67 @@
+#include "ui/dialogs.h"
+
+#include <cctype>
+
+#include "config/colours.h"
+#include "platform/fileutil.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/shell.h"
+
+namespace ui {
+namespace {
+void MessageWindow(const std::string& text, uint8_t frameAttr, uint8_t titleAttr, const char* title,
+                   uint8_t textAttr) {
+  int c = Screen().columns / 2;
+  int half = int(text.size()) / 2;
+  OpenWindow(c - half - 2, 10, c + half + 2, 14, frameAttr, titleAttr, title);
+  PutCentred(12, text, textAttr);
+}
+}  // namespace
+
+void ErrorBox(const std::string& message) {
+  if (message.empty()) return;
+  ScreenGuard guard;
+  MessageWindow(message, config::GetColour(35), config::GetColour(36), "Error!", config::GetColour(38));
+  ReadFullKey();
+}
+
+void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t titleAttr, uint8_t textAttr) {
+  ScreenGuard guard;
+  MessageWindow(text, frameAttr, titleAttr, nullptr, textAttr);
+  WaitKey(seconds);
+}
+
+void InfoNotice(const std::string& text, int seconds) {
+  NoticeBox(text, seconds, config::GetColour(40), config::GetColour(41), config::GetColour(42));
+}
+
+void ErrorNotice(const std::string& text, int seconds) {
+  NoticeBox(text, seconds, config::GetColour(35), config::GetColour(36), config::GetColour(38));
+}
+
+uint8_t AskCreatePath(const std::string& path) {
+  ScreenGuard guard;
+  ScreenState& s = Screen();
+  OpenWindow(5, 5, s.columns - 4, 11, config::GetColour(35), config::GetColour(36), "Path not found");
+  PutCentred(7, path.substr(0, size_t(std::max(0, s.columns - 12))), config::GetColour(37));
+  PutCentred(9, "Create it? (Y/n)", config::GetColour(38));
+  for (;;) {
+    Key key = ReadFullKey();
+    if (key.Extended()) {
+      if (key.scan == scan::AltJ) RunShell();
+      continue;
+    }
+    int c = std::toupper(key.ch);
+    if (c == 'N') return 0;
+    if (c != kEnter && c != 'Y') continue;
+    if (platform::MakePath(path)) return 1;
+    ScreenGuard failure;
+    int m = s.columns / 2;
+    OpenWindow(m - 13, 13, m + 13, 17, config::GetColour(35), config::GetColour(36), nullptr);
+    PutCentred(15, "Could not create path!", config::GetColour(38));
+    ReadFullKey();
+  }
+}
+
+}  // namespace ui

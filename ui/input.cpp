@@ -1,0 +1,103 @@
+#include "ui/input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/configrecord.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "ui/about.h"
+#include "ui/screen.h"
+#include "ui/shell.h"
+
+namespace ui {
+namespace {
+struct KeyReaderState {
+  uint8_t pendingScan = 0;
+  bool hasPending = false;
+};
+KeyReaderState& Reader() {
+  static KeyReaderState state;
+  return state;
+}
+}  // namespace
+
+void ResetKeyReader() { Reader() = KeyReaderState{}; }
+
+bool KeyPressed() {
+  if (Reader().hasPending) return true;
+  ApplyConsoleSize();
+  PresentScreen();
+  return platform::ActiveConsole().WaitInput(0);
+}
+
+uint8_t ReadKey() {
+  Screen().screenSaverCountdown = config::Cfg().screenSaverSeconds;
+  KeyReaderState& r = Reader();
+  if (r.hasPending) {
+    r.hasPending = false;
+    return r.pendingScan;
+  }
+  platform::KeyEvent key;
+  for (;;) {
+    while (!KeyPressed()) Idle();
+    if (platform::ActiveConsole().TakeKey(key)) break;
+  }
+  if (key.ch != 0) return key.ch;
+  // The window is shown before the code is queued, so the key that closes it is its own.
+  if (key.scan == scan::ShiftF10) ShowAboutWindow();
+  r.pendingScan = key.scan;
+  r.hasPending = true;
+  return 0;
+}
+
+Key ReadFullKey() {
+  Key key;
+  key.ch = ReadKey();
+  if (key.ch == 0) key.scan = ReadKey();
+  return key;
+}
+
+void WaitKey(int seconds) {
+  uint64_t last = platform::Ticks();
+  int counted = 0;
+  while (counted < seconds) {
+    if (KeyPressed()) {
+      ReadFullKey();
+      return;
+    }
+    Idle();
+    uint64_t now = platform::Ticks();
+    if (now - last >= 100) {
+      ++counted;
+      last = now;
+    }
+  }
+}
+
+FormHotkeysState& FormHotkeys() {
+  static FormHotkeysState state;
+  return state;
+}
+
+char AltKeyCharacter(uint8_t code) {
+  static const char row1[] = "QWERTYUIOP", row2[] = "ASDFGHJKL", row3[] = "ZXCVBNM";
+  if (code >= 16 && code <= 25) return row1[code - 16];
+  if (code >= 30 && code <= 38) return row2[code - 30];
+  if (code >= 44 && code <= 50) return row3[code - 44];
+  if (code >= 120 && code <= 128) return char('1' + (code - 120));
+  if (code == 129) return '0';
+  return 0;
+}
+
+char HotkeyFromScan(uint8_t code) {
+  char c = AltKeyCharacter(code);
+  if (c == 0) return 0;
+  const auto& letters = FormHotkeys().letters;
+  bool known = std::find(letters.begin(), letters.end(), uint32_t(uint8_t(c))) != letters.end();
+  if (known) return c;
+  if (code == scan::AltJ) RunShell();
+  return 0;
+}
+
+}  // namespace ui
