@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/cp437.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -164,12 +166,16 @@ int RunProgram(const std::string& program, const std::string& arguments, bool qu
   return RunArgv(argv, quiet);
 }
 
-int RunArgv(const std::vector<std::string>& argv, bool quiet) {
+int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner) {
   if (argv.empty()) return kCannotStart;
   std::string file = FindProgram(argv[0]);
   if (file.empty()) return kCannotStart;
   std::fflush(nullptr);  // what we printed must not come out after the child's output
   ActiveConsole().Suspend();
+  if (!banner.empty()) {
+    std::fputs((Cp437ToUtf8(banner) + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  }
   int status;
   {
     IgnoreTerminalSignals ignore;

@@ -17,8 +17,9 @@ std::vector<std::string> ExpandWildcardWords(const std::vector<std::string>& wor
 // The terminal is handed over before and taken back after. quiet sends standard output and error to
 // /dev/null. Returns the exit status, 127 when the program cannot be started.
 int RunProgram(const std::string& program, const std::string& arguments, bool quiet);
-// Runs an argument vector as is (no splitting or wildcard expansion).
-int RunArgv(const std::vector<std::string>& argv, bool quiet);
+// Runs an argument vector as is (no splitting or wildcard expansion). A banner is printed on the
+// terminal once it is handed over (the shell's "type exit to return" line).
+int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner = "");
 // The user's command interpreter: $SHELL, else /bin/sh.
 std::string ShellProgram();
 

@@ -56,12 +56,13 @@ TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
   Keys(" ");
   Key(27);
   Ext(80);     // quit question: bar to "stay"
-  Keys("\r");  // back to the menu
-  // Entries whose screens are not in the program yet come back to the menu.
+  Keys("\r");  // back to the menu, the bar on "quit"
+  Ext(72);     // to "setup", whose screen is not in the program yet: back to the menu
   Keys("\r");
-  Ext(72);  // Up wraps from the first entry to "quit"
+  Ext(80);  // "quit"
+  Ext(80);  // wraps to the first entry
+  Ext(72);  // and back to "quit"
   Keys("\r");
-  std::string quit = ui::HotTextPlain(config::GetLanguageText(6));
   const char* text6 = config::GetLanguageText(6);
   const char* hot = std::strchr(text6, '~');
   ASSERT_NE(hot, nullptr);

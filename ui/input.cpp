@@ -75,6 +75,8 @@ void WaitKey(int seconds) {
   }
 }
 
+void Beep() { platform::ActiveConsole().Bell(); }
+
 FormHotkeysState& FormHotkeys() {
   static FormHotkeysState state;
   return state;

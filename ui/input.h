@@ -46,6 +46,9 @@ struct FormHotkeysState {
 };
 FormHotkeysState& FormHotkeys();
 
+// The terminal bell (the PC speaker's two short tones).
+void Beep();
+
 // The character of an Alt key (Alt-letter or Alt-digit), whatever the dialog; 0 for other codes.
 char AltKeyCharacter(uint8_t scanCode);
 // The character of an Alt key when it is one of the dialog's hot letters, else 0. Alt-J starts the shell

@@ -15,7 +15,7 @@ void RunShell() {
   SetCursorShape(platform::CursorShape::Underline);
   PresentScreen();
   std::string directory = platform::CurrentDirectory();
-  platform::RunArgv({platform::ShellProgram()}, false);
+  platform::RunArgv({platform::ShellProgram()}, false, config::GetLanguageText(210));
   platform::ChangeDirectory(directory);
 }
 
