@@ -57,7 +57,9 @@ class TmuxSession {
   void Keys(const std::string& names) { Tmux("send-keys -t main " + names); }
   // Literal text.
   void Type(const std::string& text) { Tmux("send-keys -t main -l " + ShellQuote(text)); }
-  std::string Screen() { return Tmux("capture-pane -p -t main"); }
+  // The whole pane with its history, wrapped lines joined: what a program printed as it ended scrolls up
+  // when tmux marks the pane dead.
+  std::string Screen() { return Tmux("capture-pane -p -J -S - -t main"); }
 
   // Polls until the screen holds text; false after the timeout.
   bool WaitFor(const std::string& text, int timeoutMs = 10000) {
@@ -72,8 +74,13 @@ class TmuxSession {
   int WaitForExit(int timeoutMs = 10000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-      std::string dead = Tmux("display-message -p -t main '#{pane_dead} #{pane_dead_status}'");
-      if (dead.rfind("1 ", 0) == 0) return std::atoi(dead.c_str() + 2);
+      // tmux may mark the pane dead a moment before it knows the status.
+      std::string dead = Tmux("display-message -p -t main '#{pane_dead} #{pane_dead_status} #{pane_dead_signal}'");
+      if (dead.rfind("1 ", 0) == 0) {
+        const char* status = dead.c_str() + 2;
+        if (*status >= '0' && *status <= '9') return std::atoi(status);
+        if (*status == ' ' && status[1] >= '0' && status[1] <= '9') return 128 + std::atoi(status + 1);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
