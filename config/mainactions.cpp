@@ -1,12 +1,27 @@
 #include "config/mainactions.h"
 
+#include "model/openpacket.h"
+#include "packets/packetlist.h"
+#include "packets/restartfile.h"
+
 namespace config {
 
-// The packet manager, reply building and the setup program are reached through here; until they are in
-// the program, their menu entries lead back to the menu.
-void OpenPacketList(const std::string&) {}
+void OpenPacketList(const std::string& packetName) { packets::ShowPacketList(packetName); }
+
+// Reply building and the setup program are reached through here; until they are in the program, their
+// menu entries lead back to the menu.
 void BuildRepliesWithoutMail() {}
 void RunSetupProgram() {}
-void ResumeInterruptedWork() {}
+
+void ResumeInterruptedWork() {
+  std::optional<packets::RestartHead> head = packets::ReadRestartHead();
+  if (!head) return;
+  model::OpenPacketState& state = model::PacketState();
+  state.packetBaseName = head->name;
+  state.archiverCode = head->archiverCode;
+  state.repliesLoaded = head->repliesLoaded != 0;
+  // A reply build that was cut short resumes here once reply building is in the program; until then the
+  // file only tells what was open.
+}
 
 }  // namespace config

@@ -4,8 +4,10 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/mainactions.h"
+#include "config/preferences.h"
 #include "platform/console.h"
 #include "platform/fileutil.h"
+#include "setup/tables.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -142,6 +144,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
 
   s.configCreated = LoadConfig();
   NormaliseConfig(Cfg());
+  ApplyDefaultPreferences();
 
   int columns = 0, rows = 0;
   if (!s.keepStartupVideoMode && !SelectedVideoMode(Cfg(), columns, rows)) s.keepStartupVideoMode = true;
@@ -149,6 +152,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
 
   DrawStartScreen();
   OfferMissingDirectories();
+  setup::ResetTranslationTables();
   if (s.configCreated) ShowCreatedMessage();
   ResumeInterruptedWork();
 

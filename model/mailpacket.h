@@ -87,6 +87,12 @@ class MailPacket {
   void DeleteIndexRecord(uint32_t position);
   // The index record at a position (through the index window); null outside 1..indexCount.
   const AreaIndexRecord* GetIndexRecord(uint32_t position);
+  // The area (1-based) whose area number is areaNumber, 0 if none.
+  uint32_t FindAreaByNumber(const char* areaNumber);
+  // The area record of the current area (the one currentIndex names), null when there is none.
+  const AreaRecord* CurrentAreaRecord();
+  // From the base part of Open until Close.
+  bool PacketIsOpen() const { return packetOpen_; }
 
   // --- Members (the formats fill them in Open) ---
   TextState text;  // line list and text window of the loaded message or file
@@ -149,8 +155,17 @@ class MailPacket {
   std::string references, messageIdHeader, newsgroups;
 
  protected:
+  // The flag word of global message number g through the flag window; false when it cannot be read.
+  bool ReadFlagWord(uint32_t g, uint16_t& word);
+  // Writes a new flags file with the personal flags of every message; an Open result code.
+  int CreateFlagsFile();
+
   bool packetOpen_ = false;
 };
+
+// Takes a leading "RE:" (any letter case, and one blank after it) off a subject, when the preference
+// "Strip RE: from subjects" asks for it.
+void StripReplyPrefix(char* subject);
 
 // The one current packet, from the factory (packets/) to closing.
 std::unique_ptr<MailPacket>& CurrentPacket();

@@ -190,4 +190,6 @@ std::string ShellProgram() {
   return shell && *shell ? shell : "/bin/sh";
 }
 
+int ProcessId() { return int(::getpid()); }
+
 }  // namespace platform

@@ -22,5 +22,7 @@ int RunProgram(const std::string& program, const std::string& arguments, bool qu
 int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner = "");
 // The user's command interpreter: $SHELL, else /bin/sh.
 std::string ShellProgram();
+// The running program's process number.
+int ProcessId();
 
 }  // namespace platform

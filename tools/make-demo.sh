@@ -13,3 +13,5 @@ for f in readmsg.kbd savemsg.tpl saverep.tpl default.tag corsig.txt; do
   [ -f "$here/data/$f" ] && [ ! -f "$f" ] && cp "$here/data/$f" "$f"
 done
 mkdir -p data download upload work reply packets oldpkts
+# The demo's mail packets, unless the download directory already holds some.
+[ -n "$(ls -A download)" ] || "$build/makedemo" "$demo/download"

@@ -61,7 +61,7 @@ constexpr const char* kCommandNames[kReaderCommandCount] = {
     "Toggle message reformatting on/off",
 };
 
-// Letter case is ASCII only: the DOS runtime upper-cased nothing above 'z'.
+// Letter case is ASCII only, as in the key names.
 uint8_t UpperAscii(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 KeyBinding Char(uint8_t character, ReaderCommand command) { return {character, 0, uint8_t(command)}; }

@@ -41,14 +41,19 @@ class TmuxSession {
     conf_ = "/tmp/" + socket_ + ".conf";
     std::ofstream(conf_) << "set -g remain-on-exit on\nset -g default-terminal tmux-256color\n"
                             "set -g status off\nset -g escape-time 0\n";
-    std::string command;
-    for (const auto& a : argv) command += (command.empty() ? "" : " ") + ShellQuote(a);
+    // The status goes to a file: tmux does not always learn the exit status of a dead pane.
+    status_ = "/tmp/" + socket_ + ".status";
+    std::remove(status_.c_str());
+    std::string program;
+    for (const auto& a : argv) program += (program.empty() ? "" : " ") + ShellQuote(a);
+    std::string command = program + "; echo $? > " + ShellQuote(status_);
     Tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
          ShellQuote(dir) + " " + ShellQuote(command));
   }
   ~TmuxSession() {
     Tmux("kill-server");
     std::remove(conf_.c_str());
+    std::remove(status_.c_str());
   }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -74,13 +79,9 @@ class TmuxSession {
   int WaitForExit(int timeoutMs = 10000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-      // tmux may mark the pane dead a moment before it knows the status.
-      std::string dead = Tmux("display-message -p -t main '#{pane_dead} #{pane_dead_status} #{pane_dead_signal}'");
-      if (dead.rfind("1 ", 0) == 0) {
-        const char* status = dead.c_str() + 2;
-        if (*status >= '0' && *status <= '9') return std::atoi(status);
-        if (*status == ' ' && status[1] >= '0' && status[1] <= '9') return 128 + std::atoi(status + 1);
-      }
+      std::ifstream in(status_);
+      int status = -1;
+      if (in >> status) return status;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
@@ -90,7 +91,7 @@ class TmuxSession {
   std::string Tmux(const std::string& args) {
     return Capture("tmux -L " + socket_ + " -f " + conf_ + " " + args + " 2>/dev/null");
   }
-  std::string socket_, conf_;
+  std::string socket_, conf_, status_;
 };
 
 }  // namespace testsupport

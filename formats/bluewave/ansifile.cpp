@@ -1,0 +1,29 @@
+// The raw text of the selected message, for the ANSI viewer.
+#include <algorithm>
+#include <vector>
+
+#include "config/configrecord.h"
+#include "formats/bluewave/bluewavepacket.h"
+
+namespace formats {
+
+std::optional<std::string> BlueWavePacket::WriteAnsiFile() {
+  std::string path = std::string(config::Cfg().workDir) + "TMP_ANSI.";
+  platform::File out;
+  if (!out.Open(path, "wb")) return std::nullopt;
+  // The text length counts the leading blank, so the text proper is one byte shorter than it.
+  uint32_t offset = textOffset, length = textLength;
+  ClipText(offset, length);
+  if (length > 1 && messageFile && messageFile.Seek(int64_t(offset) + 1)) {
+    std::vector<char> block(4096);
+    for (int64_t left = length - 1; left > 0;) {
+      size_t got = messageFile.Read(block.data(), size_t(std::min<int64_t>(left, int64_t(block.size()))));
+      if (got == 0 || !out.Write(block.data(), got)) break;
+      left -= int64_t(got);
+    }
+  }
+  out.Close();
+  return path;
+}
+
+}  // namespace formats

@@ -1,0 +1,65 @@
+// The Blue Wave packet class. The model has the Blue Wave shapes, so the packet is read in place: the .INF
+// holds the area table, the .MIX is the area index, the .DAT holds the texts; only the message records
+// of the .FTI need a window of their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/bluewave/records.h"
+#include "model/mailpacket.h"
+#include "platform/files.h"
+
+namespace formats {
+
+class BlueWavePacket : public model::MailPacket {
+ public:
+  static constexpr uint32_t kRecordWindowSize = 64;
+
+  BlueWavePacket() = default;
+  ~BlueWavePacket() override;
+
+  int Open(const std::string& pathPrefix) override;
+  void Close() override;
+  bool SaveInfo(const std::string& path) override;
+  bool SelectArea(const char* areaNumber) override;
+  bool SelectMessage(uint32_t n) override;
+  void StoreTextPointer(uint32_t n) override;
+  void RemoveMessage(uint32_t n) override;
+  uint32_t GetMessageNumber(uint32_t n) override;
+  const char* GetMessageFrom(uint32_t n) override;
+  const char* GetMessageTo(uint32_t n) override;
+  const char* GetMessageSubject(uint32_t n) override;
+  std::optional<std::string> WriteAnsiFile() override;
+
+  platform::File recordFile;                     // the .FTI
+  std::vector<bluewave::FtiRecord> recordCache;  // messages recordCacheFirst..recordCacheLast of the area
+
+ private:
+  int OpenFiles(const std::string& pathPrefix);
+  void TakeHeaderFields(const std::string& pathPrefix);
+  void CollectBulletins();
+  void AddBulletin(const std::string& dir, const std::string& name);
+
+  // Byte offset of message n of the current area in the .FTI.
+  int64_t RecordOffset(uint32_t n) const;
+  // Reads up to count records from message start on into recordCache; how many were read.
+  uint32_t ReadRecords(uint32_t start, uint32_t count);
+  // Message n through the 64-record window; null when the .FTI does not hold it.
+  const bluewave::FtiRecord* FetchRecord(uint32_t n);
+  // Message n alone, as the window's only record; null when the .FTI does not hold it.
+  bluewave::FtiRecord* ReadSingleRecord(uint32_t n);
+  // The text range clipped to the .DAT, so no text ever reaches past its end.
+  void ClipText(uint32_t& offset, uint32_t& length) const;
+
+  bool opened_ = false;
+  bool replyBuilding_ = false;
+  uint32_t messageRecordLength_ = bluewave::kFtiRecordSize;  // distance between .FTI records
+  int64_t datSize_ = 0;
+  std::string infPath_;
+  std::vector<uint8_t> recordBytes_;  // raw window read, messageRecordLength_ per record
+};
+
+}  // namespace formats

@@ -1,0 +1,196 @@
+// Messages of a Blue Wave packet: the .FTI records through a 64-record window, the header of the
+// selected message, and changes to the records and texts made by the purge of deleted messages.
+#include <algorithm>
+#include <cstring>
+
+#include "config/preferences.h"
+#include "formats/bluewave/bluewavepacket.h"
+#include "model/removebytes.h"
+
+namespace formats {
+
+using namespace bluewave;
+
+namespace {
+
+// A host may fill a text field to its last byte; the window keeps every field terminated.
+void TerminateFields(FtiRecord& record) {
+  record.from[sizeof record.from - 1] = 0;
+  record.to[sizeof record.to - 1] = 0;
+  record.subject[sizeof record.subject - 1] = 0;
+  record.date[sizeof record.date - 1] = 0;
+}
+
+// Blue Wave subjects lose "RE:" only as an upper-case R, an E of either case and a colon, and one blank
+// after it.
+void StripBlueWaveRe(char* subject) {
+  if (subject[0] != 'R' || (subject[1] != 'E' && subject[1] != 'e') || subject[2] != ':') return;
+  size_t skip = subject[3] == ' ' ? 4 : 3;
+  std::memmove(subject, subject + skip, std::strlen(subject + skip) + 1);
+}
+
+}  // namespace
+
+int64_t BlueWavePacket::RecordOffset(uint32_t n) const {
+  return (int64_t(firstMessage) + n - 1) * messageRecordLength_;
+}
+
+uint32_t BlueWavePacket::ReadRecords(uint32_t start, uint32_t count) {
+  if (start == 0 || count == 0 || count > recordCache.size() || !recordFile) return 0;
+  if (!recordFile.Seek(RecordOffset(start))) return 0;
+  size_t got = recordFile.Read(recordBytes_.data(), size_t(count) * messageRecordLength_);
+  uint32_t records = uint32_t(got / messageRecordLength_);
+  for (uint32_t i = 0; i < records; ++i) {
+    platform::RecordFromBytes(recordCache[i], recordBytes_.data() + size_t(i) * messageRecordLength_);
+    TerminateFields(recordCache[i]);
+  }
+  return records;
+}
+
+const FtiRecord* BlueWavePacket::FetchRecord(uint32_t n) {
+  if (n == 0) return nullptr;
+  if (n < recordCacheFirst || n > recordCacheLast) {
+    uint32_t start = n < 32 ? 1 : n - 32;
+    uint32_t read = ReadRecords(start, kRecordWindowSize);
+    if (read == 0) {
+      recordCacheFirst = 65535;
+      recordCacheLast = 0;
+      return nullptr;
+    }
+    recordCacheFirst = start;
+    recordCacheLast = start + read - 1;
+    if (n > recordCacheLast) return nullptr;
+  }
+  return &recordCache[n - recordCacheFirst];
+}
+
+FtiRecord* BlueWavePacket::ReadSingleRecord(uint32_t n) {
+  if (n != 0 && ReadRecords(n, 1) == 1) {
+    recordCacheFirst = recordCacheLast = n;
+    return &recordCache[0];
+  }
+  recordCacheFirst = 65535;
+  recordCacheLast = 0;
+  return nullptr;
+}
+
+void BlueWavePacket::ClipText(uint32_t& offset, uint32_t& length) const {
+  // The .FTI fields are signed; a negative offset or length is as good as none.
+  if (int32_t(offset) < 0 || int32_t(length) < 0 || int64_t(offset) >= datSize_) {
+    length = 0;
+    return;
+  }
+  length = uint32_t(std::min<int64_t>(length, datSize_ - offset));
+}
+
+bool BlueWavePacket::SelectArea(const char* areaNumber) {
+  if (!MailPacket::SelectArea(areaNumber)) return false;
+  // The records lie messageRecordLength_ apart, which the model's division by 186 does not know of.
+  if (const model::AreaIndexRecord* index = GetIndexRecord(currentIndex))
+    firstMessage = uint32_t(index->firstMessageRef) / messageRecordLength_;
+  return true;
+}
+
+bool BlueWavePacket::SelectMessage(uint32_t n) {
+  model::MessageHeader& header = model::CurrentHeader();
+  auto& table = model::HeaderTable();
+  if (table.valid && n >= 1 && n <= table.headers.size()) {
+    header = table.headers[n - 1];
+    uint32_t offset = header.textOffset, length = header.textLength;
+    ClipText(offset, length);
+    header.textLength = length;
+  } else {
+    uint16_t area = header.area;
+    header = model::MessageHeader{};
+    header.area = area;
+    if (const FtiRecord* record = FetchRecord(n)) {
+      header.number = record->number;
+      platform::SetFieldText(header.from, record->from);
+      platform::SetFieldText(header.to, record->to);
+      platform::SetFieldText(header.subject, record->subject);
+      platform::SetFieldText(header.dateText, record->date);
+      header.replyTo = record->replyTo;
+      header.nextReply = record->replyAt;
+      uint32_t offset = record->textOffset, length = record->textLength;
+      ClipText(offset, length);
+      header.textOffset = offset;
+      header.textLength = length;
+      header.messageFlags = (record->attributes & kAttrPrivate) ? model::kMessagePrivate : 0;
+      header.origZone = record->origZone;
+      header.origNet = record->origNet;
+      header.origNode = record->origNode;
+    }
+  }
+  textOffset = header.textOffset;
+  textLength = header.textLength;
+  return MailPacket::SelectMessage(n);
+}
+
+uint32_t BlueWavePacket::GetMessageNumber(uint32_t n) {
+  auto& table = model::HeaderTable();
+  if (table.valid && n >= 1 && n <= table.headers.size()) {
+    model::CurrentHeader() = table.headers[n - 1];
+    return model::CurrentHeader().number;
+  }
+  const FtiRecord* record = ReadSingleRecord(n);
+  return record ? uint32_t(record->number) : 0;
+}
+
+const char* BlueWavePacket::GetMessageFrom(uint32_t n) {
+  auto& table = model::HeaderTable();
+  if (table.valid && n >= 1 && n <= table.headers.size()) {
+    model::CurrentHeader() = table.headers[n - 1];
+    return model::CurrentHeader().from;
+  }
+  FtiRecord* record = ReadSingleRecord(n);
+  if (!record) return "";
+  model::CurrentHeader().number = record->number;
+  return record->from;
+}
+
+const char* BlueWavePacket::GetMessageTo(uint32_t n) {
+  FtiRecord* record = ReadSingleRecord(n);
+  if (!record) return "";
+  model::CurrentHeader().number = record->number;
+  return record->to;
+}
+
+const char* BlueWavePacket::GetMessageSubject(uint32_t n) {
+  auto& table = model::HeaderTable();
+  if (table.valid && n >= 1 && n <= table.headers.size()) {
+    model::CurrentHeader() = table.headers[n - 1];
+    return model::CurrentHeader().subject;
+  }
+  FtiRecord* record = ReadSingleRecord(n);
+  if (!record) return "";
+  model::CurrentHeader().number = record->number;
+  if (config::ReadPreference(config::kPrefStripRe)) StripBlueWaveRe(record->subject);
+  return record->subject;
+}
+
+void BlueWavePacket::StoreTextPointer(uint32_t n) {
+  const FtiRecord* found = FetchRecord(n);
+  if (!found) return;
+  FtiRecord& record = recordCache[n - recordCacheFirst];
+  record.textOffset = uint32_t(model::CurrentHeader().textOffset);
+  // Only the offset goes back: the window's copy has its fields terminated and may have lost a "RE:".
+  if (recordFile.Seek(RecordOffset(n) + offsetof(FtiRecord, textOffset))) {
+    recordFile.Write(record.textOffset.b, sizeof record.textOffset.b);
+    recordFile.Flush();
+  }
+}
+
+void BlueWavePacket::RemoveMessage(uint32_t n) {
+  if (!messageFile || !recordFile || n == 0) return;
+  uint32_t offset = textOffset, length = textLength;
+  ClipText(offset, length);
+  if (length > 0) model::RemoveFileRange(messageFile, offset, length);
+  datSize_ = messageFile.Size();
+  const int64_t record = RecordOffset(n), ftiSize = recordFile.Size();
+  if (record < ftiSize)
+    model::RemoveFileRange(recordFile, record, std::min<int64_t>(messageRecordLength_, ftiSize - record));
+  recordCacheFirst = 65535;
+  recordCacheLast = 0;
+}
+
+}  // namespace formats

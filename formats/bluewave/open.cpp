@@ -1,0 +1,158 @@
+// Opening and closing a Blue Wave packet, in place, and the header fields taken from its .INF.
+#include <algorithm>
+#include <new>
+
+#include "formats/bluewave/bluewave.h"
+#include "formats/bluewave/bluewavepacket.h"
+#include "formats/bluewave/names.h"
+#include "model/openpacket.h"
+
+namespace formats {
+
+using namespace bluewave;
+
+std::unique_ptr<model::MailPacket> CreateBlueWavePacket() { return std::make_unique<BlueWavePacket>(); }
+
+std::optional<std::string> FindBlueWavePrefix(const std::string& dir) {
+  auto found = platform::FindFiles(dir, "*.INF");
+  if (found.empty() || found.front().name.size() < 4) return std::nullopt;
+  const std::string& name = found.front().name;
+  return dir + name.substr(0, name.size() - 3);
+}
+
+namespace {
+
+// The packet's base name from the packet id: a length byte of 1 to 8 and that many characters, or text
+// from the first byte on, or (empty, or not a plain name) the base name of the .INF file.
+std::string PacketIdName(const InfHeader& header, const std::string& infBaseName) {
+  const auto* id = reinterpret_cast<const uint8_t*>(header.packetId);
+  std::string name;
+  if (id[0] >= 1 && id[0] <= 8) {
+    for (int i = 1; i <= id[0] && id[i] != 0; ++i) name += char(id[i]);
+  } else if (id[0] != 0) {
+    name = platform::FieldText(header.packetId).substr(0, 8);
+  }
+  return IsPlainName(name) ? name : infBaseName;
+}
+
+// "work/MYBBS." gives "MYBBS".
+std::string BaseNameOfPrefix(const std::string& prefix) {
+  std::string name = prefix;
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  size_t slash = name.rfind(platform::kPathSeparator);
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+template <size_t N, size_t M>
+void CopyName(char (&target)[N], const char (&source)[M]) {
+  platform::SetFieldText(target, platform::FieldText(source));
+}
+
+}  // namespace
+
+BlueWavePacket::~BlueWavePacket() { Close(); }
+
+int BlueWavePacket::OpenFiles(const std::string& pathPrefix) {
+  infPath_ = pathPrefix + "inf";
+  if (!areaFile.Open(infPath_, "r+b")) return model::kOpenMissingFiles;
+  if (replyBuilding_) return model::kOpenOk;
+  if (!recordFile.Open(pathPrefix + "fti", "r+b") || !messageFile.Open(pathPrefix + "dat", "r+b") ||
+      !indexFile.Open(pathPrefix + "mix", "r+b"))
+    return model::kOpenMissingFiles;
+  return model::kOpenOk;
+}
+
+void BlueWavePacket::TakeHeaderFields(const std::string& pathPrefix) {
+  InfHeader header;
+  platform::RecordFromBytes(header, packetInfo);
+  CopyName(userName, header.loginName);
+  CopyName(aliasName, header.aliasName);
+  CopyName(systemName, header.systemName);
+  CopyName(sysopName, header.sysopName);
+  fromToLength = header.fromToLength >= 1 && header.fromToLength <= 35 ? header.fromToLength : 35;
+  subjectLength = header.subjectLength >= 1 && header.subjectLength <= 71 ? header.subjectLength : 71;
+  for (int i = 0; i < 7; ++i) netmailAllowed[i] = (header.netmailFlags & kNetmailBits[i]) ? 1 : 0;
+  canConfigureOffline = (header.controlFlags & kNoOfflineConfig) ? 0 : 1;
+  knowsActiveAreas = 1;
+  canForward = header.canForward;
+  canRequestFiles = (header.controlFlags & kNoFileRequests) ? 0 : 1;
+  maxFileRequests = header.maxFileRequests;
+  colourFileList = header.fileListType == kColourFileList ? 1 : 0;
+  model::PacketState().packetBaseName = PacketIdName(header, BaseNameOfPrefix(pathPrefix));
+}
+
+int BlueWavePacket::Open(const std::string& pathPrefix) {
+  Close();
+  replyBuilding_ = model::PacketState().replyBuildMode;
+  opened_ = true;
+  if (int result = OpenFiles(pathPrefix); result != model::kOpenOk) return result;
+
+  bulletinCount = 0;
+  replyCount = 0;
+  if (!areaFile.Seek(0) || !areaFile.ReadExact(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  InfHeader header;
+  platform::RecordFromBytes(header, packetInfo);
+  areaHeaderLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
+  areaRecordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
+  // Longer message records are read with their extra bytes skipped; longer index records cannot be, as
+  // the index is read in place with the model's 14-byte records.
+  messageRecordLength_ = std::max<uint32_t>(header.messageRecordLength, kFtiRecordSize);
+  if (!replyBuilding_ && header.indexRecordLength > kMixRecordSize) return model::kOpenMissingFiles;
+
+  TakeHeaderFields(pathPrefix);
+  int64_t infSize = areaFile.Size();
+  areaCount = infSize > int64_t(areaHeaderLength) ? uint32_t((infSize - areaHeaderLength) / areaRecordLength) : 0;
+  if (!replyBuilding_) CollectBulletins();
+
+  try {
+    currentIndex = 0;
+    areaCacheFirst = 1;
+    areaCacheLast = 0;
+    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    if (replyBuilding_) {
+      text.textBuffer.assign(4096, 0);
+      text.textBufferFirst = 1;
+      text.textBufferLast = 0;
+      text.lines.clear();
+      text.cursorLineNumber = 0;
+      text.textFromFile = false;
+      lastAreaKey[0] = 0;
+      replyCount = 0;
+      replyFileOpen = 0;
+      configChanged = 0;
+      return model::kOpenOk;
+    }
+    recordCacheFirst = 65535;
+    recordCacheLast = 0;
+    recordCache.assign(kRecordWindowSize, FtiRecord{});
+    recordBytes_.assign(size_t(kRecordWindowSize) * messageRecordLength_, 0);
+  } catch (const std::bad_alloc&) {
+    return model::kOpenNoMemory;
+  }
+  datSize_ = messageFile.Size();
+  return MailPacket::Open(pathPrefix);
+}
+
+void BlueWavePacket::Close() {
+  if (!opened_) return;
+  opened_ = false;
+  areaFile.Close();
+  areaCache.clear();
+  areaCache.shrink_to_fit();
+  if (replyBuilding_) {
+    text.textBuffer.clear();
+    text.textBuffer.shrink_to_fit();
+    return;
+  }
+  recordFile.Close();
+  messageFile.Close();
+  indexFile.Close();
+  recordCache.clear();
+  recordCache.shrink_to_fit();
+  recordBytes_.clear();
+  recordBytes_.shrink_to_fit();
+  MailPacket::Close();
+}
+
+}  // namespace formats

@@ -1,0 +1,104 @@
+// The area table, read through a window of at most 32 records, and the lookups over it.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "model/mailpacket.h"
+
+namespace model {
+
+using platform::FieldText;
+
+namespace {
+
+constexpr uint32_t kAreaWindow = 32;
+
+// What GetArea hands out for an area that cannot be read: every field empty.
+const AreaRecord kNoArea{};
+
+}  // namespace
+
+void MailPacket::FetchArea(uint32_t area) {
+  if (area >= areaCacheFirst && area <= areaCacheLast) return;
+  if (area == 0 || area > areaCount || !areaFile) return;
+  uint32_t size = areaCacheSize ? areaCacheSize : std::min(areaCount, kAreaWindow);
+  size = std::min(size, areaCount - area + 1);
+  if (areaCache.size() < size) areaCache.resize(size);
+
+  const uint32_t recordLength = std::max<uint32_t>(areaRecordLength, sizeof(AreaRecord));
+  uint32_t read = 0;
+  uint8_t bytes[sizeof(AreaRecord)];
+  for (; read < size; ++read) {
+    const int64_t offset = int64_t(areaHeaderLength) + int64_t(area - 1 + read) * recordLength;
+    if (!areaFile.Seek(offset) || !areaFile.ReadExact(bytes, sizeof bytes)) break;
+    platform::RecordFromBytes(areaCache[read], bytes);
+  }
+  if (read == 0) return;  // nothing there: the old contents stay
+  areaCacheFirst = area;
+  areaCacheLast = area + read - 1;
+}
+
+const AreaRecord* MailPacket::GetArea(uint32_t area) {
+  FetchArea(area);
+  if (area < areaCacheFirst || area > areaCacheLast || area - areaCacheFirst >= areaCache.size()) return &kNoArea;
+  return &areaCache[area - areaCacheFirst];
+}
+
+bool MailPacket::IsAreaActive(uint32_t area) { return (GetArea(area)->areaFlags & kAreaActive) != 0; }
+
+std::string MailPacket::GetAreaTitle(uint32_t area) { return FieldText(GetArea(area)->areaTitle); }
+
+std::string MailPacket::GetAreaTag(uint32_t area) { return FieldText(GetArea(area)->areaTag); }
+
+uint32_t MailPacket::FindAreaByTitle(const char* title) {
+  if (!title) return 0;
+  const std::string_view wanted(title);
+  for (uint32_t area = 1; area <= areaCount; ++area)
+    if (FieldText(GetArea(area)->areaTitle) == wanted) return area;
+  return 0;
+}
+
+uint32_t MailPacket::FindAreaByTag(const char* tag) {
+  if (!tag) return 0;
+  const std::string_view wanted(tag);
+  for (uint32_t area = 1; area <= areaCount; ++area)
+    if (FieldText(GetArea(area)->areaTag) == wanted) return area;
+  return 0;
+}
+
+uint32_t MailPacket::FindAreaByNumber(const char* areaNumber) {
+  if (!areaNumber) return 0;
+  const std::string_view wanted(areaNumber);
+  for (uint32_t area = 1; area <= areaCount; ++area)
+    if (FieldText(GetArea(area)->areaNumber) == wanted) return area;
+  return 0;
+}
+
+const AreaRecord* MailPacket::CurrentAreaRecord() {
+  const AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  if (!record) return nullptr;
+  const std::string number = FieldText(record->areaNumber);
+  // Most formats keep the areas in index order, so the area of the same position is tried first.
+  if (currentIndex <= areaCount && FieldText(GetArea(currentIndex)->areaNumber) == number)
+    return GetArea(currentIndex);
+  const uint32_t area = FindAreaByNumber(number.c_str());
+  return area ? GetArea(area) : nullptr;
+}
+
+uint16_t MailPacket::GetAreaAttributes(uint32_t area) {
+  const AreaRecord* record = GetArea(area);
+  const uint16_t flags = record->areaFlags;
+  uint16_t attributes = 0;
+  if (flags & kAreaAlias) attributes |= kAttrAlias;
+  if (flags & kAreaAnyName) attributes |= kAttrAnyName;
+  if (flags & kAreaNetworked) attributes |= kAttrNetworked;
+  if (flags & kAreaNetmail) attributes |= kAttrNetmail;
+  if (flags & kAreaNoPrivate) attributes |= kAttrNoPrivate;
+  if (flags & kAreaNoPublic) attributes |= kAttrPrivateOnly;
+  if (!(flags & kAreaPostAllowed)) attributes |= kAttrReadOnly;
+  if (flags & kAreaNoTaglines) attributes |= kAttrNoTaglines;
+  if (record->networkType == 1) attributes |= kAttrInternet;
+  return attributes;
+}
+
+}  // namespace model

@@ -1,0 +1,122 @@
+// The flags file: one 2-byte flag word per message of the packet, numbered across the whole packet, read
+// through a window of 256 words and written through at once.
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "model/mailpacket.h"
+#include "model/removebytes.h"
+
+namespace model {
+
+using platform::FieldText;
+
+namespace {
+
+constexpr uint32_t kFlagWindow = 256;
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int MailPacket::CreateFlagsFile() {
+  platform::File out;
+  if (!out.Open(flagsFilePath, "wb")) return kOpenCannotCreate;
+  const std::string user = FieldText(userName);
+  const std::string alias = FieldText(aliasName);
+
+  uint8_t block[kFlagWindow * 2];
+  for (uint32_t area = 1; area <= areaCount; ++area) {
+    char number[sizeof AreaRecord::areaNumber];
+    std::copy_n(GetArea(area)->areaNumber, sizeof number, number);
+    number[sizeof number - 1] = 0;
+    if (!SelectArea(number)) continue;
+    const uint32_t count = GetMessageCount(number);
+    if (count == 0) continue;
+    // Areas are walked in area order, but flag words go by index order: each area writes at its place.
+    if (!out.Seek(int64_t(firstMessage) * 2)) return kOpenWriteFailed;
+    size_t filled = 0;
+    for (uint32_t n = 1; n <= count; ++n) {
+      SelectMessage(n);
+      const std::string to = FieldText(CurrentHeader().to);
+      // An empty name on either side is nobody, not everybody.
+      const bool personal =
+          !to.empty() && ((!user.empty() && SameNameIgnoringCase(to, user)) ||
+                          (!alias.empty() && SameNameIgnoringCase(to, alias)));
+      platform::PutU16(block + filled, personal ? kMsgPersonal : 0);
+      filled += 2;
+      if (filled == sizeof block) {
+        if (!out.Write(block, filled)) return kOpenWriteFailed;
+        filled = 0;
+      }
+    }
+    if (filled && !out.Write(block, filled)) return kOpenWriteFailed;
+  }
+  if (!out.Flush()) return kOpenWriteFailed;
+  return kOpenOk;
+}
+
+bool MailPacket::ReadFlagWord(uint32_t g, uint16_t& word) {
+  word = 0;
+  if (g == 0) return false;
+  if (g < flagCacheFirst || g > flagCacheLast) {
+    if (!flagsFile || !flagsFile.Seek(int64_t(g - 1) * 2)) return false;
+    uint8_t bytes[kFlagWindow * 2];
+    const uint32_t read = uint32_t(flagsFile.Read(bytes, sizeof bytes) / 2);
+    if (read == 0) return false;
+    if (flagCache.size() < kFlagWindow) flagCache.resize(kFlagWindow);
+    for (uint32_t i = 0; i < read; ++i) flagCache[i] = platform::GetU16(bytes + 2 * i);
+    flagCacheFirst = g;
+    flagCacheLast = g + read - 1;
+  }
+  word = flagCache[g - flagCacheFirst];
+  return true;
+}
+
+uint16_t MailPacket::GetMessageFlags(uint32_t n) {
+  uint16_t word = 0;
+  ReadFlagWord(firstMessage + n, word);
+  return word;
+}
+
+void MailPacket::SetMessageFlags(uint32_t n, uint16_t flags) {
+  const uint32_t g = firstMessage + n;
+  if (g == 0) return;
+  if (g >= flagCacheFirst && g <= flagCacheLast) flagCache[g - flagCacheFirst] = flags;
+  uint8_t bytes[2];
+  platform::PutU16(bytes, flags);
+  // A failed write is not reported: the word simply keeps its old value in the file.
+  if (flagsFile.Seek(int64_t(g - 1) * 2) && flagsFile.Write(bytes, sizeof bytes)) flagsFile.Flush();
+}
+
+void MailPacket::FlushMessageFlags() {
+  flagsFile.Close();
+  flagsFile.Open(flagsFilePath, "r+b");
+}
+
+void MailPacket::RemoveMessageFlags(uint32_t n) {
+  const uint32_t g = firstMessage + n;
+  if (g > 0) RemoveFileRange(flagsFile, int64_t(g - 1) * 2, 2);
+  flagCacheFirst = 65535;
+  flagCacheLast = 0;
+}
+
+uint32_t MailPacket::GetUnreadCount(const char* areaNumber) {
+  if (!SelectArea(areaNumber)) return 0;
+  const AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  const uint32_t count = record ? uint32_t(record->messageCount) : 0;
+  uint32_t unread = 0;
+  for (uint32_t g = firstMessage + 1; g <= firstMessage + count; ++g) {
+    uint16_t word;
+    if (!ReadFlagWord(g, word)) break;  // the file ends here
+    if (!(word & kMsgRead)) ++unread;
+  }
+  return unread;
+}
+
+}  // namespace model

@@ -1,0 +1,93 @@
+// The area index, read through a window of 128 records: lookups by area number, the counts, and the
+// changes the purge of deleted messages makes.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "model/mailpacket.h"
+#include "model/removebytes.h"
+
+namespace model {
+
+using platform::FieldText;
+
+namespace {
+
+constexpr uint32_t kIndexWindow = 128;
+constexpr int64_t kIndexRecordSize = sizeof(AreaIndexRecord);
+
+}  // namespace
+
+const AreaIndexRecord* MailPacket::GetIndexRecord(uint32_t position) {
+  if (position == 0 || position > indexCount) return nullptr;
+  if (position < indexCacheFirst || position > indexCacheLast) {
+    // Centred on the wanted record, so stepping back and forth through the areas stays in the window.
+    const uint32_t start = position > kIndexWindow / 2 ? position - kIndexWindow / 2 : 1;
+    const uint32_t wanted = std::min(kIndexWindow, indexCount - start + 1);
+    if (indexCache.size() < kIndexWindow) indexCache.resize(kIndexWindow);
+    uint8_t bytes[kIndexWindow * kIndexRecordSize];
+    if (!indexFile.Seek(int64_t(start - 1) * kIndexRecordSize)) return nullptr;
+    const uint32_t read = uint32_t(indexFile.Read(bytes, wanted * kIndexRecordSize) / kIndexRecordSize);
+    if (read == 0) return nullptr;
+    for (uint32_t i = 0; i < read; ++i) platform::RecordFromBytes(indexCache[i], bytes + i * kIndexRecordSize);
+    indexCacheFirst = start;
+    indexCacheLast = start + read - 1;
+    if (position > indexCacheLast) return nullptr;
+  }
+  return &indexCache[position - indexCacheFirst];
+}
+
+uint32_t MailPacket::FindAreaIndex(const char* areaNumber) {
+  if (!areaNumber) return 0;
+  const std::string_view key(areaNumber);
+  const bool rememberable = !key.empty() && key.size() < sizeof lastAreaKey;
+  if (rememberable && key == FieldText(lastAreaKey) && indexCacheFirst < indexCacheLast) return lastAreaIndex;
+
+  uint32_t found = 0;
+  for (uint32_t position = 1; position <= indexCount; ++position) {
+    const AreaIndexRecord* record = GetIndexRecord(position);
+    if (!record) break;
+    if (FieldText(record->areaNumber) == key) {
+      found = position;
+      break;
+    }
+  }
+  if (rememberable) {
+    platform::SetFieldText(lastAreaKey, key);
+    lastAreaIndex = found;
+  } else {
+    std::memset(lastAreaKey, 0, sizeof lastAreaKey);
+    lastAreaIndex = 0;
+  }
+  return found;
+}
+
+uint32_t MailPacket::GetMessageCount(const char* areaNumber) {
+  const AreaIndexRecord* record = GetIndexRecord(FindAreaIndex(areaNumber));
+  return record ? uint32_t(record->messageCount) : 0;
+}
+
+uint32_t MailPacket::GetPersonalCount(const char* areaNumber) {
+  const AreaIndexRecord* record = GetIndexRecord(FindAreaIndex(areaNumber));
+  return record ? uint32_t(record->personalCount) : 0;
+}
+
+void MailPacket::RewriteIndexRecord(uint32_t position, const AreaIndexRecord& record) {
+  if (position == 0 || position > indexCount) return;
+  uint8_t bytes[kIndexRecordSize];
+  platform::RecordToBytes(record, bytes);
+  if (indexFile.Seek(int64_t(position - 1) * kIndexRecordSize) && indexFile.Write(bytes, sizeof bytes))
+    indexFile.Flush();
+  if (position >= indexCacheFirst && position <= indexCacheLast) indexCache[position - indexCacheFirst] = record;
+}
+
+void MailPacket::DeleteIndexRecord(uint32_t position) {
+  if (position > 0) RemoveFileRange(indexFile, int64_t(position - 1) * kIndexRecordSize, kIndexRecordSize);
+  indexCacheFirst = 1;
+  indexCacheLast = 0;
+  currentIndex = 0;
+  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
+  lastAreaIndex = 0;
+}
+
+}  // namespace model

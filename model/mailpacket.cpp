@@ -1,0 +1,174 @@
+// The base part of the packet class: opening and closing, area and message selection, and the plain
+// behaviour of every operation a format does not replace.
+#include "model/mailpacket.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+
+#include "config/configrecord.h"
+#include "config/preferences.h"
+#include "model/textoptions.h"
+#include "platform/files.h"
+
+namespace model {
+
+using platform::FieldText;
+using platform::SetFieldText;
+
+MailPacket::~MailPacket() { MailPacket::Close(); }
+
+int MailPacket::Open(const std::string& pathPrefix) {
+  OpenPacketState& state = PacketState();
+  const uint8_t type = state.packetTypeCode;
+
+  // OMEN boards keep their preference overrides under their identification characters.
+  if (type == kOmen) state.packetBaseName = state.omenId;
+  config::ApplyPreferences(state.packetBaseName, nullptr);
+  const std::string alias = FieldText(config::Preferences().aliasName);
+  if (!alias.empty()) SetFieldText(aliasName, alias);
+
+  // A header table left by the reader belongs to the packet before this one.
+  HeaderTable().valid = false;
+  packetOpen_ = true;
+  text.lines.clear();
+  text.cursorLineNumber = 0;
+  if (type != kQwk) mixedCase = 1;
+  text.textBufferFirst = 1;
+  text.textBufferLast = 0;
+  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
+  lastAreaIndex = 0;
+
+  try {
+    text.textBuffer.assign(4096, 0);
+    flagCache.assign(256, 0);
+    indexCache.assign(128, AreaIndexRecord{});
+  } catch (const std::bad_alloc&) {
+    return kOpenNoMemory;
+  }
+  indexCacheFirst = 1;
+  indexCacheLast = 0;
+
+  const int64_t indexSize = indexFile.Size();
+  indexCount = indexSize > 0 ? uint32_t(indexSize / int64_t(sizeof(AreaIndexRecord))) : 0;
+
+  text.textFromFile = false;
+  replyCount = 0;
+  replyFileOpen = 0;
+  configChanged = 0;
+  currentIndex = 0;
+
+  config::ConfigRecord& cfg = config::Cfg();
+  if (cfg.leftMargin == 0) cfg.leftMargin = 1;
+  const int columns = TextOptions().screenColumns;
+  int width = (cfg.rightMargin == 0 || cfg.rightMargin > columns - 1) ? columns - 1 - cfg.leftMargin + 1
+                                                                       : cfg.rightMargin - cfg.leftMargin + 1;
+  textWidth = uint32_t(std::max(width, 1));
+
+  if (type != kBlueWave) {
+    std::memset(netmailAllowed, 0, sizeof netmailAllowed);
+    colourFileList = 0;
+    maxFileRequests = 0;
+    canRequestFiles = 0;
+  }
+
+  // The flags file travels back into the packet when it is closed, so read marks survive.
+  flagsFilePath = pathPrefix + "xti";
+  if (!flagsFile.Open(flagsFilePath, "r+b")) {
+    if (platform::FileSize(flagsFilePath) >= 0) return kOpenCannotCreate;  // there, but not writable
+    const int created = CreateFlagsFile();
+    if (created != kOpenOk) return created;
+    // Making the file walked every area; the packet still starts with none selected.
+    currentIndex = 0;
+    recordCacheFirst = 65535;
+    recordCacheLast = 0;
+    if (!flagsFile.Open(flagsFilePath, "r+b")) return kOpenCannotCreate;
+  }
+
+  flagCacheFirst = 65535;
+  flagCacheLast = 0;
+  references.clear();
+  messageIdHeader.clear();
+  newsgroups.clear();
+  return kOpenOk;
+}
+
+void MailPacket::Close() {
+  if (!packetOpen_) return;
+  references = {};
+  messageIdHeader = {};
+  newsgroups = {};
+  text.lines = {};
+  text.cursorLineNumber = 0;
+  text.textFile.Close();
+  text.textFromFile = false;
+  indexCache = {};
+  text.textBuffer = {};
+  text.textBufferFirst = 1;
+  text.textBufferLast = 0;
+  flagCache = {};
+  flagsFile.Close();
+  packetOpen_ = false;
+}
+
+bool MailPacket::SaveInfo(const std::string&) { return false; }
+
+bool MailPacket::SelectArea(const char* areaNumber) {
+  const uint32_t p = FindAreaIndex(areaNumber);
+  // An area without messages is never "already current", even before any area was selected.
+  if (p != 0 && p == currentIndex) return true;
+  recordCacheFirst = 65535;
+  recordCacheLast = 0;
+  if (p == 0) return false;
+  const AreaIndexRecord* record = GetIndexRecord(p);
+  if (!record) return false;
+  currentIndex = p;
+  const uint32_t ref = record->firstMessageRef;
+  firstMessage = PacketState().packetTypeCode == kBlueWave ? ref / 186 : ref;
+  return true;
+}
+
+bool MailPacket::SelectMessage(uint32_t) {
+  CurrentHeader().subject[sizeof CurrentHeader().subject - 1] = 0;
+  StripReplyPrefix(CurrentHeader().subject);
+  std::memset(replyId, 0, sizeof replyId);
+  return true;
+}
+
+void MailPacket::StoreTextPointer(uint32_t) {}
+void MailPacket::RemoveMessage(uint32_t) {}
+uint32_t MailPacket::GetMessageNumber(uint32_t) { return 0; }
+const char* MailPacket::GetMessageFrom(uint32_t) { return nullptr; }
+const char* MailPacket::GetMessageTo(uint32_t) { return nullptr; }
+
+const char* MailPacket::GetMessageSubject(uint32_t) {
+  CurrentHeader().subject[sizeof CurrentHeader().subject - 1] = 0;
+  StripReplyPrefix(CurrentHeader().subject);
+  return CurrentHeader().subject;
+}
+
+void MailPacket::LoadReplies() {}
+void MailPacket::SaveReplies() {}
+
+// The reply store comes with message entry; until then no format has stored replies.
+bool MailPacket::ReadReply(uint32_t) { return false; }
+void MailPacket::AddReply() {}
+void MailPacket::UpdateReply(uint32_t) {}
+void MailPacket::SetReplyInactive(uint32_t, bool) {}
+void MailPacket::DeleteReply(uint32_t) {}
+
+std::optional<std::string> MailPacket::WriteAnsiFile() { return std::nullopt; }
+void MailPacket::WriteCarbonCopy(uint32_t, const std::string&) {}
+void MailPacket::LoadOfflineConfig() {}
+void MailPacket::SaveOfflineConfig() {}
+
+void StripReplyPrefix(char* subject) {
+  if (!subject || !config::ReadPreference(config::kPrefStripRe)) return;
+  if (std::toupper(uint8_t(subject[0])) != 'R' || std::toupper(uint8_t(subject[1])) != 'E' || subject[2] != ':')
+    return;
+  const size_t cut = subject[3] == ' ' ? 4 : 3;
+  std::memmove(subject, subject + cut, std::strlen(subject + cut) + 1);
+}
+
+}  // namespace model

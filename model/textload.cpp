@@ -1,0 +1,442 @@
+// Turning a message text (or a plain text file) into display lines: one walk over the bytes that records,
+// for every line, the byte range it covers and how it is shown. Lines are wrapped at word boundaries, the
+// lines of a paragraph may be joined again to be re-wrapped at the text width, and FidoNet control lines,
+// tear and origin lines, SEEN-BY lines, quotes, the QWK long subject and SOUP header blocks are recognised
+// on the way.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "config/configrecord.h"
+#include "config/preferences.h"
+#include "model/mailpacket.h"
+#include "model/textoptions.h"
+#include "model/textwindow.h"
+
+namespace model {
+
+using platform::SetFieldText;
+
+namespace {
+
+constexpr uint32_t kMaxLineBytes = 255;  // a line's length is one byte
+constexpr size_t kMaxCapture = 9999;     // longest SOUP header value kept
+constexpr std::string_view kLongSubject("\xFF@SUBJECT:", 10);
+constexpr std::string_view kOrigin(" * Origin:");
+constexpr std::string_view kSeenBy("SEEN-BY:");
+
+enum class Capture { None, Newsgroups, MessageId, References };
+
+class LineBuilder {
+ public:
+  LineBuilder(MailPacket& packet, platform::File& file, bool fileMode)
+      : packet_(packet), text_(packet.text), file_(file), fileMode_(fileMode) {
+    const uint8_t type = PacketState().packetTypeCode;
+    soup_ = type == kSoup;
+    qwk_ = type == kQwk;
+    char141Normal_ = config::ReadPreference(config::kPrefChar141Normal);
+    showHidden_ = TextOptions().showHiddenLines;
+    justify_ = !fileMode && config::Cfg().justifyMode != 0;
+    screenColumns_ = uint32_t(std::clamp(TextOptions().screenColumns, 2, 255));
+    textWidth_ = std::max<uint32_t>(packet.textWidth, 1);
+  }
+
+  // Walks [start, end). With dropFirstLine (SOUP batches and mailboxes) the first line is a separator that
+  // is not part of the message, and the text ends that much later.
+  void Run(uint64_t start, uint64_t end, bool headerMode, bool dropFirstLine) {
+    end_ = end;
+    headerMode_ = headerMode;
+    dropFirstLine_ = dropFirstLine;
+    node_ = TextLine{uint32_t(start), 0, headerMode_ ? kLineHidden : kLineText};
+    joining_ = JoinWanted();
+    for (uint64_t pos = start; !full_; ++pos) {
+      const int b = ByteAt(pos);
+      if (b < 0) break;
+      Handle(pos, uint8_t(b));
+    }
+    Finish();
+  }
+
+ private:
+  bool JoinWanted() const { return justify_ && !headerMode_; }
+
+  // A byte of the text, or -1 past its end (or past the end of the file).
+  int ByteAt(uint64_t pos) {
+    if (pos >= end_) return -1;
+    if (!TextWindowHolds(text_, pos) && !FillTextWindow(text_, file_, pos, end_ - pos)) {
+      end_ = pos;  // the file is shorter than the text claims
+      return -1;
+    }
+    return text_.textBuffer[pos - text_.textBufferFirst];
+  }
+
+  bool IsLineEndByte(int c) const {
+    return c == '\r' || c == '\n' || (qwk_ && c == 0xE3);
+  }
+
+  void Handle(uint64_t pos, uint8_t b) {
+    const bool afterCr = previousWasCr_;
+    previousWasCr_ = b == '\r';
+    if (b == '\r') {
+      if (soup_ && !fileMode_) return Skip(pos);
+      return HardLineEnd(pos, b);
+    }
+    if (b == 0xE3 && qwk_) return HardLineEnd(pos, b);
+    if (b == '\n') {
+      if (!soup_) return Skip(pos);
+      // A text file of a SOUP packet may still end its lines with CR LF: one line end, not two.
+      if (fileMode_ && afterCr) return Skip(pos);
+      if (dropFirstLine_) return DropSeparator(pos);
+      return HardLineEnd(pos, b);
+    }
+    if (b == 0x8D && !char141Normal_) return Skip(pos);
+    Append(pos, b);
+  }
+
+  void Skip(uint64_t pos) {
+    if (pos - node_.offset >= kMaxLineBytes) Cut(pos, pos, line_.size(), 0);
+  }
+
+  // The separator line of a SOUP message: the text starts after it and ends that much later.
+  void DropSeparator(uint64_t pos) {
+    dropFirstLine_ = false;
+    const uint64_t extra = pos + 1 - node_.offset;
+    text_.extraReadLength = uint32_t(extra);
+    end_ = uint64_t(packet_.textOffset) + extra + packet_.textLength;
+    node_.offset = uint32_t(pos + 1);
+    line_.clear();
+    atLineStart_ = true;
+  }
+
+  bool NeedWrap(uint64_t pos) const {
+    if (pos - node_.offset >= kMaxLineBytes) return true;
+    const uint32_t shown = uint32_t(line_.size());
+    if (shown == 0) return false;
+    return (joining_ && shown >= textWidth_) || shown + 1 >= screenColumns_;
+  }
+
+  void Append(uint64_t pos, uint8_t b) {
+    if (capture_ != Capture::None && captured_.size() < kMaxCapture) captured_.push_back(char(b));
+    if (NeedWrap(pos)) {
+      if (b == ' ') return Cut(pos, pos + 1, line_.size(), 0);  // the blank at the break is dropped
+      WrapBeforeByte(pos);
+    }
+    line_.push_back(Char{b, uint32_t(pos)});
+    RecogniseKind(b);
+    StartCapture();
+  }
+
+  // Ends the line at the last blank (the word after it moves on), or hard before pos when there is none.
+  void WrapBeforeByte(uint64_t pos) {
+    size_t h = line_.size();
+    while (h > 1 && line_[h - 1].c != ' ') --h;
+    if (h > 1) {
+      const size_t blank = h - 1;
+      const size_t moved = line_.size() - h;
+      const uint64_t next = moved ? line_[h].pos : line_[blank].pos + 1;
+      return Cut(line_[blank].pos, next, blank, moved);
+    }
+    Cut(pos, pos, line_.size(), 0);
+  }
+
+  // Ends the current line before end (a file offset), its first `keep` characters shown, and starts a
+  // continuation at next that carries the last `moved` characters over.
+  void Cut(uint64_t end, uint64_t next, size_t keep, size_t moved) {
+    KeepLine(uint32_t(end - node_.offset), Trimmed(keep));
+    line_.erase(line_.begin(), line_.end() - long(moved));
+    node_.offset = uint32_t(next);
+    node_.length = 0;
+    if (node_.kind == kLineEmphasis) node_.kind = kLineText;
+    for (const Char& ch : line_)
+      if (node_.kind == kLineText && (ch.c == '_' || ch.c == '*')) node_.kind = kLineEmphasis;
+    atLineStart_ = false;
+  }
+
+  size_t Trimmed(size_t shown) const {
+    while (shown > 0 && line_[shown - 1].c == ' ') --shown;
+    return shown;
+  }
+
+  // The finished line stays in the list unless it is hidden and hidden lines are not shown; a hidden
+  // line's node is then used again for the next line.
+  void KeepLine(uint32_t length, size_t shown) {
+    if (node_.kind == kLineHidden && !showHidden_) return;
+    node_.length = uint8_t(std::min(length, kMaxLineBytes));
+    try {
+      text_.lines.push_back(node_);
+    } catch (const std::bad_alloc&) {
+      full_ = true;  // the lines built so far remain
+      return;
+    }
+    if (shown > 0) lastNonEmpty_ = text_.lines.size();
+  }
+
+  bool LineIs(std::string_view s) const { return LineStartsWith(s) && line_.size() == s.size(); }
+  bool LineStartsWith(std::string_view s) const {
+    if (line_.size() < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (line_[i].c != uint8_t(s[i])) return false;
+    return true;
+  }
+  std::string LineText(size_t from, size_t to) const {
+    std::string out;
+    for (size_t i = from; i < to && i < line_.size(); ++i) out.push_back(char(line_[i].c));
+    return out;
+  }
+
+  void RecogniseKind(uint8_t b) {
+    if (node_.kind != kLineText && node_.kind != kLineEmphasis) return;
+    const size_t len = line_.size();
+    if (atLineStart_) {
+      if (!fileMode_ && len == 8 && originSeen_ && LineIs(kSeenBy)) {
+        node_.kind = kLineHidden;
+        joining_ = false;
+      } else if (!fileMode_ && len == 10 && qwk_ && LineIs(kLongSubject)) {
+        node_.kind = kLineHidden;
+        joining_ = false;
+      } else if (!fileMode_ && len == 10 && LineIs(kOrigin)) {
+        node_.kind = kLineOrigin;
+        originSeen_ = true;
+        joining_ = false;
+      } else if (len == 1 && (b == 0x01 || b == ' ')) {
+        joining_ = false;  // an indented line or a control line is never joined
+        if (b == 0x01) node_.kind = kLineHidden;
+      } else if (len == 4 && (LineIs("--- ") || LineIs("... ") || LineIs("~~~ "))) {
+        node_.kind = line_[0].c == '.' ? kLineTagline : kLineTear;
+        joining_ = false;
+      }
+      if (len <= 6 && !quoteOpened_ && (node_.kind == kLineText || node_.kind == kLineEmphasis)) {
+        if (b == '"' || b == '\'' || b == '<') {
+          quoteOpened_ = true;  // "He said 'x > y'" is no quote
+        } else if (b == '>' || (b == ':' && len == 1)) {
+          node_.kind = kLineQuote;
+          joining_ = false;
+        }
+      }
+    }
+    if ((b == '_' || b == '*') && (node_.kind == kLineText || node_.kind == kLineEmphasis))
+      node_.kind = kLineEmphasis;
+  }
+
+  void StartCapture() {
+    if (!headerMode_ || !atLineStart_ || line_.size() != 12 || capture_ != Capture::None) return;
+    if (LineIs("Newsgroups: ")) capture_ = Capture::Newsgroups;
+    else if (LineIs("Message-ID: ")) capture_ = Capture::MessageId;
+    else if (LineIs("References: ")) capture_ = Capture::References;
+    captured_.clear();
+  }
+
+  void EndCapture() {
+    if (capture_ == Capture::Newsgroups) packet_.newsgroups = captured_;
+    else if (capture_ == Capture::MessageId) packet_.messageIdHeader = captured_;
+    else if (capture_ == Capture::References) packet_.references = captured_;
+    capture_ = Capture::None;
+    captured_.clear();
+  }
+
+  // A tear line or tagline of just its three characters.
+  bool IsMarkerOnly(size_t shown) const {
+    if (!atLineStart_ || shown != 3) return false;
+    return LineStartsWith("---") || LineStartsWith("...") || LineStartsWith("~~~");
+  }
+
+  void HardLineEnd(uint64_t pos, uint8_t b) {
+    EndCapture();
+    if (joining_ && !line_.empty() && !IsMarkerOnly(Trimmed(line_.size())) && NextLineJoins(pos, b)) {
+      // The line end becomes one blank of the paragraph.
+      if (NeedWrap(pos)) return Cut(pos, pos + 1, line_.size(), 0);
+      line_.push_back(Char{' ', uint32_t(pos)});
+      return;
+    }
+    FinishLine(pos);
+  }
+
+  // Whether the line after the line end at pos continues the same paragraph.
+  bool NextLineJoins(uint64_t pos, uint8_t b) {
+    uint64_t q = pos + 1;
+    if (!soup_ && b == '\r' && ByteAt(q) == '\n') ++q;
+    uint8_t next[10];
+    size_t n = 0;
+    for (; n < sizeof next; ++n) {
+      const int c = ByteAt(q + n);
+      if (c < 0) break;
+      next[n] = uint8_t(c);
+    }
+    if (n == 0) return false;
+    const uint8_t first = next[0];
+    if (IsLineEndByte(first) || first == 0 || first == 0x01 || first == ' ') return false;
+    for (size_t i = 0; i < std::min<size_t>(n, 7) && !IsLineEndByte(next[i]); ++i) {
+      const uint8_t c = next[i];
+      if (c == '"' || c == '\'' || c == '<') break;
+      if (c == '>' || (c == ':' && i == 0)) return false;  // a quote
+    }
+    const std::string_view view(reinterpret_cast<const char*>(next), n);
+    for (std::string_view stop : {kOrigin, std::string_view("--- "), std::string_view("... "),
+                                  std::string_view("~~~"), kLongSubject})
+      if (view.starts_with(stop)) return false;
+    if (originSeen_ && view.starts_with(kSeenBy)) return false;
+    // A tear line or tagline of just its three characters stays a line of its own.
+    if (n >= 3 && (view.starts_with("---") || view.starts_with("...")) && (n == 3 || IsLineEndByte(next[3])))
+      return false;
+    return true;
+  }
+
+  void FinishLine(uint64_t pos) {
+    const uint32_t shownRaw = uint32_t(line_.size());
+    if (shownRaw == 0 && headerMode_) headerMode_ = false;  // the blank line after a header block
+    const size_t shown = Trimmed(line_.size());
+    SettleLine(uint32_t(shown) + SkippedBytes(pos), shown);
+    node_ = TextLine{uint32_t(pos + 1), 0, headerMode_ ? kLineHidden : kLineText};
+    line_.clear();
+    atLineStart_ = true;
+    quoteOpened_ = false;
+    joining_ = JoinWanted();
+  }
+
+  // Bytes of the current line's range up to end that are not shown.
+  uint32_t SkippedBytes(uint64_t end) const { return uint32_t(end - node_.offset) - uint32_t(line_.size()); }
+
+  // What a line that ends hard (or the last line) gets: its kind from the three-character marker, its
+  // place in the list, and what it tells about the message.
+  void SettleLine(uint32_t length, size_t shown) {
+    if (IsMarkerOnly(shown) && (node_.kind == kLineText || node_.kind == kLineEmphasis))
+      node_.kind = line_[0].c == '.' ? kLineTagline : kLineTear;
+    KeepLine(length, shown);
+    if (fileMode_ || !atLineStart_) return;
+    if (originSeen_ && LineStartsWith(kOrigin)) SetFieldText(packet_.originLine, LineText(0, shown));
+    if (qwk_ && LineStartsWith(kLongSubject)) {
+      size_t from = kLongSubject.size();
+      if (from < shown && line_[from].c == ' ') ++from;
+      std::string subject = LineText(from, std::min(shown, from + 60));
+      while (!subject.empty() && subject.back() == ' ') subject.pop_back();
+      SetFieldText(CurrentHeader().subject, subject);
+    }
+    if (shown > 0 && line_[0].c == 0x01) ReadControlLine(shown);
+  }
+
+  void ReadControlLine(size_t shown) {
+    if (LineStartsWith("\x01MSGID:")) {
+      SetFieldText(packet_.replyId, LineText(8, shown));
+    } else if (LineStartsWith("\x01" "CHRS:")) {
+      SetFieldText(packet_.charsetName, LineText(7, shown));
+    } else if (LineStartsWith("\x01" "CHARSET:")) {
+      SetFieldText(packet_.charsetName, LineText(10, shown));
+    } else if (LineStartsWith("\x01INTL")) {
+      SetFieldText(packet_.intlLine, LineText(6, shown));
+    } else if (LineStartsWith("\x01" "FMPT")) {
+      uint32_t point = 0;
+      for (size_t i = 6; i < shown && line_[i].c >= '0' && line_[i].c <= '9' && point < 100000000; ++i)
+        point = point * 10 + (line_[i].c - '0');
+      packet_.originPoint = point;
+    }
+  }
+
+  void Finish() {
+    EndCapture();
+    if (!full_) {
+      const size_t shown = Trimmed(line_.size());
+      SettleLine(uint32_t(shown) + SkippedBytes(std::max<uint64_t>(end_, node_.offset)), shown);
+    }
+    char* charset = packet_.charsetName;
+    if (char* blank = static_cast<char*>(std::memchr(charset, ' ', sizeof packet_.charsetName))) *blank = 0;
+
+    // Trailing empty lines are not counted; a text with nothing to show still has one line.
+    const size_t count = std::max<size_t>(lastNonEmpty_, 1);
+    if (text_.lines.empty()) text_.lines.push_back(TextLine{node_.offset, 0, kLineText});
+    if (text_.lines.size() > count) text_.lines.resize(count);
+    packet_.lineCount = uint32_t(count);
+    text_.cursorLineNumber = 1;
+  }
+
+  struct Char {
+    uint8_t c;
+    uint32_t pos;  // file offset of the byte
+  };
+
+  MailPacket& packet_;
+  TextState& text_;
+  platform::File& file_;
+  const bool fileMode_;
+  bool soup_ = false, qwk_ = false, char141Normal_ = false, showHidden_ = false, justify_ = false;
+  uint32_t screenColumns_ = 80, textWidth_ = 79;
+
+  uint64_t end_ = 0;
+  TextLine node_;
+  std::vector<Char> line_;  // the shown characters of the current line, with their places in the file
+  bool atLineStart_ = true;
+  bool joining_ = false;
+  bool headerMode_ = false;
+  bool dropFirstLine_ = false;
+  bool originSeen_ = false;
+  bool quoteOpened_ = false;
+  bool previousWasCr_ = false;
+  bool full_ = false;
+  size_t lastNonEmpty_ = 0;  // 1-based place of the last line with something to show
+  Capture capture_ = Capture::None;
+  std::string captured_;
+};
+
+}  // namespace
+
+bool MailPacket::LoadText() {
+  if (text.textFromFile) FreeTextFile();
+  FreeText();
+  EmptyTextWindow(text);  // it may hold another file, or bytes a purge has moved since
+  lineCount = 0;
+  std::memset(charsetName, 0, sizeof charsetName);
+  std::memset(intlLine, 0, sizeof intlLine);
+  std::memset(originLine, 0, sizeof originLine);
+  originPoint = 0;
+  references.clear();
+  messageIdHeader.clear();
+  newsgroups.clear();
+  text.extraReadLength = 0;
+
+  const uint8_t type = PacketState().packetTypeCode;
+  const uint64_t start = textOffset, end = uint64_t(textOffset) + textLength;
+
+  if (type == kBlueWave) {
+    // Every Blue Wave text starts with a blank that is not part of it.
+    uint8_t first = 0;
+    const bool readable = textLength > 0 && FillTextWindow(text, messageFile, start, 1);
+    if (readable) first = text.textBuffer[0];
+    EmptyTextWindow(text);
+    if (readable && first != ' ') {
+      text.lines.push_back(TextLine{textOffset + 1, 0, kLineText});
+      text.cursorLineNumber = 1;
+      return false;
+    }
+    LineBuilder(*this, messageFile, false).Run(start + 1, std::max(end, start + 1), false, false);
+    return true;
+  }
+  if (type == kSoup) {
+    const AreaRecord* area = CurrentAreaRecord();
+    const char format = area ? area->areaTag[20] : 0;
+    const bool separator = format == 'u' || format == 'm';
+    // Until the separator is found the walk may run a little past the length the index gives.
+    LineBuilder(*this, messageFile, false).Run(start, separator ? end + 80 : end, true, separator);
+    return true;
+  }
+  LineBuilder(*this, messageFile, false).Run(start, end, false, false);
+  return true;
+}
+
+bool MailPacket::LoadTextFile(const std::string& path) {
+  FreeText();
+  text.textFile.Close();
+  EmptyTextWindow(text);
+  text.extraReadLength = 0;
+  if (!text.textFile.Open(path, "rb")) {
+    text.textFromFile = false;
+    return false;
+  }
+  text.textFromFile = true;
+  const int64_t size = text.textFile.Size();
+  textLength = uint32_t(std::clamp<int64_t>(size, 0, UINT32_MAX));
+  LineBuilder(*this, text.textFile, true).Run(0, textLength, false, false);
+  return true;
+}
+
+}  // namespace model

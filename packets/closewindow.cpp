@@ -1,0 +1,136 @@
+// The close window: what happens to the packet file when the packet is closed.
+#include <algorithm>
+#include <cctype>
+
+#include "config/colours.h"
+#include "config/language.h"
+#include "model/openpacket.h"
+#include "packets/closing.h"
+#include "packets/textformat.h"
+#include "ui/editline.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/shell.h"
+
+namespace packets {
+namespace {
+
+constexpr uint8_t kCheckMark = 251;
+
+struct Option {
+  int text;
+  int row;
+  bool CloseOptions::*flag;
+};
+constexpr Option kOptions[] = {
+    {49, 12, &CloseOptions::saveReadMarks}, {50, 13, &CloseOptions::hasDescription},
+    {51, 15, &CloseOptions::renameIt},      {52, 16, &CloseOptions::deleteIt},
+    {240, 17, &CloseOptions::moveIt},
+};
+
+void DrawChecks(int x) {
+  const CloseOptions& options = Session().closeOptions;
+  for (const Option& option : kOptions)
+    ui::PutChar(x + 1, option.row, options.*option.flag ? kCheckMark : ' ', config::GetColour(7));
+}
+
+void EditDescription() {
+  CloseOptions& options = Session().closeOptions;
+  ui::ScreenGuard guard;
+  int c = ui::Screen().columns / 2;
+  std::string title = FormatText(config::GetLanguageText(53), "s", "%s",
+                                 model::PacketState().packetFileName.c_str());
+  ui::OpenWindow(c - 36, 11, c + 37, 15, config::GetColour(40), config::GetColour(41), title.c_str());
+  ui::EditLineResult result = ui::EditLine(c - 34, 13, 70, 70, options.descriptionText, 0, config::GetColour(6),
+                                           config::GetColour(6), config::GetColour(43));
+  options.hasDescription = result != ui::kEditEsc && !options.descriptionText.empty();
+}
+
+void EditNewName() {
+  CloseOptions& options = Session().closeOptions;
+  const std::string& name = model::PacketState().packetFileName;
+  ui::ScreenGuard guard;
+  int c = ui::Screen().columns / 2;
+  std::string label = config::GetLanguageText(55);
+  int inner = std::max({int(std::string_view(config::GetLanguageText(54)).size()) + 2,
+                        int(label.size() + name.size()), 14});
+  int half = inner / 2 + 2;
+  ui::OpenWindow(c - half, 11, c + half + 1, 16, config::GetColour(40), config::GetColour(41),
+                 config::GetLanguageText(54));
+  int x = ui::CentredColumn(label.size() + name.size());
+  ui::PutText(x, 13, label, config::GetColour(42));
+  ui::PutText(x + int(label.size()), 13, name, config::GetColour(43));
+  ui::EditLineResult result =
+      ui::EditLine(c - 6, 14, 12, 12, options.newName, 0, config::GetColour(6), config::GetColour(6), config::GetColour(43));
+  options.renameIt = result != ui::kEditEsc && !options.newName.empty();
+  if (options.renameIt && options.deleteIt) options.deleteIt = false;
+}
+
+// Carries out the option whose text is given.
+void Choose(int text) {
+  CloseOptions& options = Session().closeOptions;
+  switch (text) {
+    case 49: options.saveReadMarks = !options.saveReadMarks; break;
+    case 50: EditDescription(); break;
+    case 51: EditNewName(); break;
+    case 52:
+      options.deleteIt = !options.deleteIt;
+      options.renameIt = false;
+      options.moveIt = false;
+      break;
+    case 240:
+      options.moveIt = !options.moveIt;
+      options.deleteIt = false;
+      break;
+  }
+}
+
+}  // namespace
+
+bool AskCloseOptions() {
+  const std::string& name = model::PacketState().packetFileName;
+  const std::string heading = config::GetLanguageText(48);
+  int w = std::max({config::LongestText(49, 52), int(std::string_view(config::GetLanguageText(240)).size()),
+                    int(heading.size() + name.size() + 1)}) /
+          2;
+  int c = ui::Screen().columns / 2;
+  ui::ScreenGuard guard;
+  ui::OpenWindow(c - w - 4, 9, c + w + 5, 19, config::GetColour(3), config::GetColour(4), nullptr);
+  int x = ui::CentredColumn(heading.size() + name.size());
+  ui::PutText(x, 10, heading, config::GetColour(5));
+  ui::PutText(x + int(heading.size()), 10, name, config::GetColour(7));
+
+  const int boxColumn = c - w;
+  char hot[std::size(kOptions)] = {};
+  ui::Screen().labelAttr = config::GetColour(5);
+  ui::Screen().hotAttr = config::GetColour(7);
+  for (size_t i = 0; i < std::size(kOptions); ++i) {
+    ui::PutText(boxColumn, kOptions[i].row, "[ ]", config::GetColour(5));
+    hot[i] = ui::PutHotText(boxColumn + 4, kOptions[i].row, config::GetLanguageText(kOptions[i].text));
+  }
+  auto optionOf = [&](uint8_t ch) -> int {
+    for (size_t i = 0; i < std::size(kOptions); ++i)
+      if (hot[i] && std::toupper(uint8_t(hot[i])) == std::toupper(ch)) return kOptions[i].text;
+    return 0;
+  };
+
+  for (;;) {
+    DrawChecks(boxColumn);
+    ui::Key key = ui::ReadFullKey();
+    int text = 0;
+    if (key.Extended()) {
+      char letter = ui::AltKeyCharacter(key.scan);
+      text = letter ? optionOf(uint8_t(letter)) : 0;
+      if (!text && key.scan == ui::scan::AltJ) ui::RunShell();
+    } else if (key.ch == ui::kEnter) {
+      return true;
+    } else if (key.ch == ui::kEsc) {
+      return false;
+    } else {
+      text = optionOf(key.ch);
+    }
+    if (text) Choose(text);
+  }
+}
+
+}  // namespace packets

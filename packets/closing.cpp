@@ -1,0 +1,272 @@
+#include "packets/closing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "config/colours.h"
+#include "config/configrecord.h"
+#include "config/preferences.h"
+#include "model/mailpacket.h"
+#include "packets/archivers.h"
+#include "packets/factory.h"
+#include "packets/packetcounts.h"
+#include "packets/packetinfo.h"
+#include "packets/restartfile.h"
+#include "packets/runarchiver.h"
+#include "platform/endian.h"
+#include "platform/files.h"
+#include "platform/fileutil.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace packets {
+namespace {
+
+std::string Dir(const char (&field)[256]) { return platform::FieldText(field); }
+
+bool Exists(const std::string& path) { return platform::FileSize(path) >= 0; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A rename as the packet directory knows it: a name already taken is not replaced.
+bool RenameKeepingTarget(const std::string& from, const std::string& to) {
+  if (platform::FileSize(to) >= 0 || platform::DirExists(to)) return false;
+  return platform::RenameFile(from, to);
+}
+
+// The work files a format made beside the packet's own, which must not go back into the packet.
+void DeleteFormatWorkFiles() {
+  const model::OpenPacketState& state = model::PacketState();
+  const std::string work = Dir(config::Cfg().workDir);
+  const std::string base = state.packetBaseName;
+  std::vector<std::string> names;
+  switch (state.packetTypeCode) {
+    case model::kHippo:
+      names = {"newfiles.dat", "AREAS.DAT", base + ".dat", base + ".mix", base + ".idx", base + ".inf"};
+      for (const platform::DirEntry& entry : platform::FindFiles(work, "*.bul")) names.push_back(entry.name);
+      break;
+    case model::kOmen: names = {"msgs.idx", "msgs.dat", "msgs.mix"}; break;
+    case model::kQwk: names = {base + ".mix"}; break;
+    case model::kSoup: names = {base + ".inf", base + ".mix"}; break;
+    default: break;
+  }
+  for (const std::string& name : names)
+    if (IsPlainName(name)) platform::RemoveFile(work + name);
+}
+
+void ShowReplyPacketNotFound() {
+  ui::ScreenGuard guard;
+  int c = ui::Screen().columns / 2;
+  ui::OpenWindow(c - 30, 6, c + 31, 14, config::GetColour(35), config::GetColour(36), "Packet not found!");
+  static const char* const kLines[] = {"Reply packet not found, you possibly have invalid packer",
+                                       "command line. Old reply packet is left in upload",
+                                       "directory and work directory not erased. You can edit",
+                                       "your settings and come back to try if is works now."};
+  for (int i = 0; i < 4; ++i) ui::PutCentred(8 + i, kLines[i], config::GetColour(37));
+  ui::PutCentred(13, "Press any key to continue", config::GetColour(38));
+  ui::ReadFullKey();
+}
+
+// The last part of a name after its last '.', or empty.
+std::string ExtensionOf(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+}  // namespace
+
+std::string NextFreeName() {
+  const model::OpenPacketState& state = model::PacketState();
+  std::string base = state.packetTypeCode == model::kOmen ? "omen" + state.omenId : state.packetBaseName;
+  int largest = 0;
+  for (const platform::DirEntry& entry : platform::FindFiles(Session().browsedDir, base + ".*")) {
+    size_t dot = entry.name.find('.');
+    int number = 0;
+    for (size_t i = dot + 1; dot != std::string::npos && i < entry.name.size() && std::isdigit(uint8_t(entry.name[i])); ++i)
+      number = std::min(number * 10 + (entry.name[i] - '0'), 100000);
+    largest = std::max(largest, number);
+  }
+  char number[24];
+  std::snprintf(number, sizeof number, "%03i", largest + 1);
+  return base + "." + number;
+}
+
+void InitCloseOptions() {
+  CloseOptions& options = Session().closeOptions;
+  const uint16_t flags = config::Cfg().packetFlags;
+  options.newName = NextFreeName();
+  std::string extension = ExtensionOf(model::PacketState().packetFileName);
+  bool numbered = extension.size() == 3 && std::all_of(extension.begin(), extension.end(),
+                                                       [](char ch) { return std::isdigit(uint8_t(ch)); });
+  options.renameIt = (flags & config::kAutoRenamePacket) && !numbered;
+  options.saveReadMarks = flags & config::kAutoSaveBookmarks;
+  options.deleteIt = false;
+  options.moveIt = flags & config::kAutoMovePacket;
+}
+
+void StoreReadMarks() {
+  const model::OpenPacketState& state = model::PacketState();
+  const std::string work = Dir(config::Cfg().workDir);
+  platform::ChangeDirectory(work);
+  if (!Session().closeOptions.saveReadMarks) return;
+  const std::string packetPath = Session().browsedDir + state.packetFileName;
+  int64_t packetTime = platform::FileTime(packetPath);
+  if (packetTime < 0 || !Exists(packetPath)) return;
+  ArchiverRun run;
+  run.command = PackCommand(state.archiverCode);
+  run.names = {packetPath};
+  switch (state.packetTypeCode) {
+    case model::kBlueWave: run.patterns = {"*.*"}; break;
+    case model::kOmen: run.patterns = {"omen" + state.omenId + ".xti"}; break;
+    default: run.patterns = {state.packetBaseName + ".xti"}; break;
+  }
+  run.dir = work;
+  run.bannerText = 20;
+  RunArchiver(run);
+  // The packet keeps the date it came with; the list shows it and packets.inf matches by it.
+  platform::SetFileTime(packetPath, packetTime);
+}
+
+bool PackReplies(bool configChanged, uint32_t replyCount) {
+  const model::OpenPacketState& state = model::PacketState();
+  if (!state.repliesLoaded) return true;  // the reply packet found at opening was left alone
+  const std::string replyDir = Dir(config::Cfg().replyPacketDir);
+  const std::string replyWork = Dir(config::Cfg().replyWorkDir);
+  const std::string base = state.packetBaseName;
+  const std::string target = replyDir + base + state.replyExtension;
+
+  bool somethingToSend = replyCount != 0 || configChanged;
+  for (const char* extension : {".req", ".olc", ".pdq"})
+    if (Exists(replyWork + base + extension)) somethingToSend = true;
+  if (!somethingToSend) {
+    platform::RemoveFile(target);
+    return true;
+  }
+
+  const std::string backup = replyDir + base + ".bak";
+  if (Exists(target)) {
+    platform::RemoveFile(backup);
+    platform::RenameFile(target, backup);
+  }
+
+  ArchiverRun run;
+  run.command = PackCommand(state.archiverCode);
+  // OMEN reply packets get their extension from the archiver itself.
+  run.names = {state.packetTypeCode == model::kOmen ? replyDir + base : target};
+  run.patterns = {"*.*"};
+  run.dir = replyWork;
+  run.bannerText = 20;
+  {
+    ui::SavedScreen saved = ui::SaveScreen();
+    RunArchiver(run);
+    if (!(config::Cfg().miscFlags & config::kShowArchiverOutput)) ui::RestoreScreen(saved);
+  }
+
+  std::string expected = state.packetTypeCode == model::kOmen ? replyDir + "return" + state.omenId + state.replyExtension
+                                                              : target;
+  if (!Exists(expected)) {
+    if (Exists(backup)) platform::RenameFile(backup, target);
+    ShowReplyPacketNotFound();
+    return false;
+  }
+  platform::RemoveFile(backup);
+  return true;
+}
+
+void CloseJamBase() {
+  DestroyPacketObject();
+  DeleteRestartFile();
+  ClearWorkDir();
+  config::ResetPreferences();
+}
+
+void ClosePacket() {
+  model::OpenPacketState& state = model::PacketState();
+  PacketSession& session = Session();
+  CloseOptions& options = session.closeOptions;
+  PacketInfo& info = CurrentPacketInfo();
+
+  PacketsInf inf;
+  uint32_t recordNumber = 0;
+  if (inf.Open()) {
+    recordNumber = inf.Find(state.packetFileName, false);
+    if (options.renameIt && inf.Find(options.newName, true) != 0) options.renameIt = false;
+  }
+
+  platform::SetFieldText(info.description, options.hasDescription ? options.descriptionText : std::string());
+
+  if (options.renameIt) {
+    const std::string from = session.browsedDir + state.packetFileName;
+    const std::string to = session.browsedDir + options.newName;
+    if (IsPlainName(options.newName) && RenameKeepingTarget(from, to))
+      state.packetFileName = options.newName;
+    else
+      ui::ErrorBox(from + " -> " + to + " : Rename error");
+  }
+
+  info.packetType = state.packetTypeCode;
+  PacketCounts counts = CountPacketMessages();
+  info.totalMessages = uint16_t(std::min<uint32_t>(counts.total, 0xFFFF));
+  info.personalMessages = uint16_t(std::min<uint32_t>(counts.personal, 0xFFFF));
+  uint32_t unread = counts.unread;
+
+  bool configChanged = false;
+  uint32_t replyCount = 0;
+  if (model::MailPacket* packet = model::CurrentPacket().get()) {
+    if (!info.keptUnpacked) info.packetSerial = uint16_t(packet->packetSerial);
+    packet->SaveReplies();
+    configChanged = packet->configChanged != 0;
+    replyCount = packet->replyCount;
+  }
+  DestroyPacketObject();
+
+  const std::string oldDir = platform::CurrentDirectory();
+  std::vector<uint8_t> restartBytes = TakeRestartFile();
+  DeleteFormatWorkFiles();
+  if (!options.deleteIt) StoreReadMarks();
+  bool ok = PackReplies(configChanged, replyCount);
+  platform::ChangeDirectory(oldDir);
+
+  if (ok) {
+    ClearWorkDir();
+    ClearReplyWorkDir();
+  } else if (!RestoreRestartFile(restartBytes)) {
+    ui::ErrorBox("Could not create file " + RestartFilePath());
+  }
+
+  const std::string packetPath = session.browsedDir + state.packetFileName;
+  if (!info.keptUnpacked) {
+    int64_t time = platform::FileTime(packetPath), size = platform::FileSize(packetPath);
+    if (time >= 0) info.packetTime = uint32_t(time);
+    info.packetSize = uint32_t(size < 0 ? 0 : size);
+  }
+
+  uint32_t total = info.totalMessages;
+  unread = std::min(unread, total);
+  platform::SetFieldText(info.fileName, state.packetFileName);
+  platform::SetFieldText(info.replyBaseName, state.packetBaseName);
+  info.percentRead = uint8_t(total == 0 ? 0 : 100 - unread * 100 / total);
+  info.keptUnpacked = 0;
+  info.archiverType = state.archiverCode;
+
+  if (options.deleteIt) {
+    platform::RemoveFile(packetPath);
+  } else if (options.moveIt) {
+    const std::string moved = Dir(config::Cfg().oldPacketDir) + state.packetFileName;
+    if (!RenameKeepingTarget(packetPath, moved) && platform::CopyFile(packetPath, moved))
+      platform::RemoveFile(packetPath);
+  } else if (SameIgnoringCase(session.browsedDir, Dir(config::Cfg().packetDir)) && PacketSizeOf(info) != 0 &&
+             inf.IsOpen()) {
+    inf.Write(recordNumber, info);
+  }
+  inf.Close();
+  config::ResetPreferences();
+}
+
+}  // namespace packets

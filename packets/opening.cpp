@@ -1,0 +1,252 @@
+#include "packets/opening.h"
+
+#include <cctype>
+
+#include "config/colours.h"
+#include "config/configrecord.h"
+#include "config/preferences.h"
+#include "formats/bluewave/bluewave.h"
+#include "model/mailpacket.h"
+#include "packets/archivers.h"
+#include "packets/closing.h"
+#include "packets/factory.h"
+#include "packets/packetcounts.h"
+#include "packets/packetinfo.h"
+#include "packets/packetmenu.h"
+#include "packets/restartfile.h"
+#include "packets/runarchiver.h"
+#include "packets/workdirs.h"
+#include "platform/endian.h"
+#include "platform/files.h"
+#include "platform/fileutil.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace packets {
+namespace {
+
+std::string WorkDir() { return platform::FieldText(config::Cfg().workDir); }
+
+// The name up to its last '.'.
+std::string BaseNameOf(const std::string& fileName) {
+  size_t dot = fileName.rfind('.');
+  return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// The first plain file of the work directory matching pattern; empty when none.
+std::string FirstWorkFile(const std::string& pattern) {
+  for (const platform::DirEntry& entry : platform::FindFiles(WorkDir(), pattern))
+    if (IsPlainName(entry.name)) return entry.name;
+  return {};
+}
+
+struct FormatTraits {
+  const char* formatName;
+  const char* replyExtension;  // OMEN's follows the archiver
+};
+
+FormatTraits TraitsOf(uint8_t type) {
+  switch (type) {
+    case model::kBlueWave: return {"BW", ".new"};
+    case model::kHippo: return {"Hippo", ".hra"};
+    case model::kOmen: return {"omen", ""};
+    case model::kQwk: return {"QWK", ".rep"};
+    case model::kSoup: return {"SOUP", ".rep"};
+    default: return {"JAM", ""};
+  }
+}
+
+// Creates the packet object of the recognised format with its path prefix; the Open result.
+int CreateForFormat(uint8_t type) {
+  model::OpenPacketState& state = model::PacketState();
+  PacketSession& session = Session();
+  FormatTraits traits = TraitsOf(type);
+  session.formatName = traits.formatName;
+  state.replyExtension = traits.replyExtension;
+  std::string prefix = WorkDir() + state.packetBaseName + ".";
+  switch (type) {
+    case model::kBlueWave: {
+      std::optional<std::string> found = formats::FindBlueWavePrefix(WorkDir());
+      if (!found) return model::kOpenMissingFiles;
+      prefix = *found;
+      break;
+    }
+    case model::kOmen: {
+      std::string name = FirstWorkFile("NEWMSG??.TXT");
+      state.omenId.clear();
+      for (size_t i = 6; i < 8 && i < name.size(); ++i)
+        state.omenId += char(std::tolower(static_cast<unsigned char>(name[i])));
+      state.replyExtension = std::string(".") + ArchiverExtension(state.archiverCode);
+      break;
+    }
+    case model::kJam:
+      prefix = session.browsedDir + state.packetFileName;
+      break;
+    default:
+      break;
+  }
+  int result = CreatePacketObject(prefix, type);
+  if (type == model::kOmen) state.packetBaseName = "return" + state.omenId;
+  return result;
+}
+
+// The reply packet of the open packet in the reply packet directory.
+std::string FindReplyPacketPath() {
+  const model::OpenPacketState& state = model::PacketState();
+  std::string dir = platform::FieldText(config::Cfg().replyPacketDir);
+  if (state.packetTypeCode == model::kOmen) {
+    for (const platform::DirEntry& entry : platform::FindFiles(dir, state.packetBaseName + ".*"))
+      if (IsPlainName(entry.name)) return dir + entry.name;
+  }
+  return dir + state.packetBaseName + state.replyExtension;
+}
+
+void TakeFileFacts(PacketInfo& info, const std::string& path) {
+  int64_t time = platform::FileTime(path);
+  int64_t size = platform::FileSize(path);
+  if (time >= 0) info.packetTime = uint32_t(time);
+  info.packetSize = uint32_t(size < 0 ? 0 : size);
+}
+
+struct FailureWindow {
+  int left, right, bottom;
+  const char* title;
+  const char* lines[2];
+};
+
+}  // namespace
+
+uint8_t DetectFormat() {
+  const model::OpenPacketState& state = model::PacketState();
+  if (state.archiverCode == kArchiverLocalJam) return model::kJam;
+  // The base name is looked up as a name, never as a pattern.
+  const std::string hippoIndex = state.packetBaseName + ".HD";
+  if (IsPlainName(hippoIndex) && platform::FileSize(WorkDir() + hippoIndex) >= 0) return model::kHippo;
+  if (!FirstWorkFile("AREAS").empty()) return model::kSoup;
+  if (!FirstWorkFile("CONTROL.DAT").empty()) return model::kQwk;
+  if (!FirstWorkFile("NEWMSG??.TXT").empty()) return model::kOmen;
+  if (!FirstWorkFile("*.inf").empty()) return model::kBlueWave;
+  return model::kNoPacket;
+}
+
+void UnpackPacket() {
+  const model::OpenPacketState& state = model::PacketState();
+  ArchiverRun run;
+  run.command = UnpackCommand(state.archiverCode);
+  run.names = {Session().browsedDir + state.packetFileName};
+  run.dir = WorkDir();
+  run.bannerText = 19;
+  RunArchiver(run);
+}
+
+void ShowOpenFailure(int result) {
+  int c = ui::Screen().columns / 2;
+  FailureWindow w;
+  switch (result) {
+    case model::kOpenNoMemory:
+      w = {c - 20, c + 20, 14, "Out of memory", {"Not enough memory to open packet!", nullptr}};
+      break;
+    case model::kOpenCannotCreate:
+      w = {c - 15, c + 15, 14, "Error opening mail packet", {"Could not create file!", nullptr}};
+      break;
+    case model::kOpenWriteFailed:
+      w = {c - 25, c + 25, 14, "Error opening mail packet", {"Could not write to file! Out of disk space?", nullptr}};
+      break;
+    case model::kOpenNoAreaList:
+      return;
+    default:
+      w = {c - 25,
+           c + 23,
+           15,
+           "Corrupted mail packet",
+           {"One or more files were missing or broken", "from packet, don't know how to handle this"}};
+      break;
+  }
+  ui::ScreenGuard guard;
+  ui::OpenWindow(w.left, 10, w.right, w.bottom, config::GetColour(35), config::GetColour(36), w.title);
+  for (int i = 0; i < 2; ++i)
+    if (w.lines[i]) ui::PutCentred(12 + i, w.lines[i], config::GetColour(37));
+  ui::WaitKey(5);
+}
+
+void OpenPacket(const std::string& packetFileName, bool restarting) {
+  model::OpenPacketState& state = model::PacketState();
+  PacketSession& session = Session();
+  PacketInfo& info = CurrentPacketInfo();
+
+  session.closeOptions = CloseOptions{};
+  session.closeOptions.descriptionText = platform::FieldText(info.description);
+  session.closeOptions.hasDescription = !session.closeOptions.descriptionText.empty();
+  state.packetFileName = packetFileName;
+  // A reply packet found now is asked about again, unless the run that stopped had decided already.
+  if (!restarting) state.repliesLoaded = false;
+
+  const std::string packetPath = session.browsedDir + packetFileName;
+  {
+    platform::File file(packetPath, "rb");
+    if (!file) {
+      ui::ErrorBox("Can't open message packet");
+      return;
+    }
+    state.archiverCode = DetectArchiver(file);
+  }
+  ui::SavedScreen saved = ui::SaveScreen();
+
+  if (info.keptUnpacked) {
+    state.archiverCode = info.archiverType;
+    state.packetBaseName = BaseNameOf(packetFileName);
+    if (!restarting) PrepareWorkDirs();
+  } else if (!restarting) {
+    PrepareWorkDirs();
+    if (state.archiverCode != kArchiverLocalJam) UnpackPacket();
+    state.packetBaseName = BaseNameOf(packetFileName);
+  }
+
+  if (!WriteRestartFile()) {
+    ui::RestoreScreen(saved);
+    ui::ErrorBox("Could not create file " + RestartFilePath());
+    return;
+  }
+
+  uint8_t type = info.keptUnpacked ? info.packetType : DetectFormat();
+  ui::RestoreScreen(saved);
+  config::ApplyPreferences(state.packetBaseName, nullptr);
+  state.replyBuildMode = false;
+
+  if (type == model::kNoPacket || type > model::kJam) {
+    DeleteRestartFile();
+    ShowOpenFailure(model::kOpenMissingFiles);
+    return;
+  }
+  state.packetTypeCode = type;
+  int result = CreateForFormat(type);
+  if (result != model::kOpenOk) {
+    DeleteRestartFile();
+    ShowOpenFailure(result);
+    return;
+  }
+  model::MailPacket& packet = *model::CurrentPacket();
+
+  session.replyPacketPath = FindReplyPacketPath();
+  if ((restarting && state.repliesLoaded) || platform::FileSize(session.replyPacketPath) < 0) {
+    state.repliesLoaded = true;
+    UpdateRestartRepliesLoaded();
+  } else if (!state.repliesLoaded) {
+    OfferReplyPacket(session.replyPacketPath, false);
+  }
+
+  packet.LoadReplies();
+  packet.SaveInfo(platform::FieldText(config::Cfg().dataDir) + state.packetBaseName + ".inf");
+
+  info.packetType = type;
+  PacketCounts counts = CountPacketMessages();
+  info.totalMessages = uint16_t(counts.total > 0xFFFF ? 0xFFFF : counts.total);
+  info.personalMessages = uint16_t(counts.personal > 0xFFFF ? 0xFFFF : counts.personal);
+  if (!info.keptUnpacked) TakeFileFacts(info, packetPath);
+
+  InitCloseOptions();
+  RunPacketMenu();
+}
+
+}  // namespace packets

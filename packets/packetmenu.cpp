@@ -1,0 +1,145 @@
+#include "packets/packetmenu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "config/colours.h"
+#include "config/configrecord.h"
+#include "config/language.h"
+#include "config/preferences.h"
+#include "model/mailpacket.h"
+#include "packets/closing.h"
+#include "packets/packetinfo.h"
+#include "packets/session.h"
+#include "packets/textmenu.h"
+#include "platform/endian.h"
+#include "ui/dialogs.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace packets {
+namespace {
+
+constexpr int kValueColumn = 19;
+
+enum MenuEntry { kAreaList, kOutbound, kNewMessage, kBulletins, kNewFiles, kOfflineConfig, kClose };
+
+std::string Number(unsigned long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lu", value);
+  return text;
+}
+
+// The window title made from the title template. Its macros are expanded by the template machinery of
+// message entry; until then the template stands as written. Nothing shows it.
+std::string PacketTitleText() { return platform::FieldText(config::Cfg().titleTemplate); }
+
+void DrawReplyCount() {
+  const model::MailPacket* packet = model::CurrentPacket().get();
+  ui::ClearBox(kValueColumn, 10, 36, 10, config::GetColour(3));
+  std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replyCount)
+                                                                   : config::GetLanguageText(47);
+  ui::PutText(kValueColumn, 10, value, config::GetColour(5));
+}
+
+void DrawInfoWindow() {
+  const PacketInfo& info = CurrentPacketInfo();
+  const model::MailPacket* packet = model::CurrentPacket().get();
+  ui::OpenWindow(5, 4, 37, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(39));
+  for (int i = 0; i < 7; ++i) ui::PutText(7, 5 + i, config::GetLanguageText(40 + i), config::GetColour(7));
+  uint8_t value = config::GetColour(5);
+  ui::PutText(kValueColumn, 5, FormatDisplayName(model::PacketState().packetTypeCode), value);
+  ui::PutText(kValueColumn, 6, config::FormatFileDate(int64_t(uint32_t(info.packetTime))), value);
+  ui::PutText(kValueColumn, 7, Number(uint32_t(PacketSizeOf(info))), value);
+  ui::PutText(kValueColumn, 8, Number(uint16_t(info.totalMessages)), value);
+  ui::PutText(kValueColumn, 9, Number(uint16_t(info.personalMessages)), value);
+  if (packet) ui::PutText(kValueColumn, 11, platform::FieldText(packet->userName), value);
+}
+
+void DrawBoardRows() {
+  const model::MailPacket* packet = model::CurrentPacket().get();
+  const ui::ScreenState& s = ui::Screen();
+  ui::ClearBox(1, s.rows - 1, s.columns, s.rows - 1, config::GetColour(32));
+  ui::ClearBox(1, s.rows, s.columns, s.rows, config::GetColour(34));
+  ui::PutText(2, s.rows - 1, "BBS   :", config::GetColour(31));
+  ui::PutText(2, s.rows, "Sysop :", config::GetColour(33));
+  if (!packet) return;
+  ui::PutText(10, s.rows - 1, platform::FieldText(packet->systemName), config::GetColour(32));
+  ui::PutText(10, s.rows, platform::FieldText(packet->sysopName), config::GetColour(34));
+}
+
+TextMenu MakeMenu() {
+  TextMenu menu;
+  for (int text = 12; text <= 18; ++text) menu.texts.push_back(text);
+  menu.firstRow = 5;
+  menu.column = 46;
+  menu.barLeft = 45;
+  menu.barRight = 75;
+  menu.backAttr = config::GetColour(3);
+  menu.labelAttr = config::GetColour(5);
+  menu.hotAttr = config::GetColour(7);
+  menu.barAttr = config::GetColour(8);
+  return menu;
+}
+
+void DrawMenu(TextMenu& menu, int bar) {
+  config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
+  DrawReplyCount();
+  menu.Draw();
+  menu.Mark(bar);
+}
+
+// Closes from the menu; false when the user went back to the menu.
+bool CloseFromMenu() {
+  if (model::PacketState().packetTypeCode == model::kJam) {
+    CloseJamBase();
+    return true;
+  }
+  if (!AskCloseOptions()) return false;
+  ClosePacket();
+  return true;
+}
+
+}  // namespace
+
+const char* FormatDisplayName(int packetType) {
+  switch (packetType) {
+    case model::kBlueWave: return "Blue Wave";
+    case model::kHippo: return "Hippo";
+    case model::kOmen: return "OMEN";
+    case model::kQwk: return "QWK";
+    case model::kSoup: return "SOUP";
+    default: return "";
+  }
+}
+
+void RunPacketMenu() {
+  ui::SavedScreen saved = ui::SaveScreen();
+  DrawInfoWindow();
+  Session().titleText = PacketTitleText();
+  DrawBoardRows();
+  ui::OpenWindow(44, 4, 76, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(11));
+  if (model::PacketState().packetTypeCode == model::kSoup && platform::FieldText(config::Cfg().internetAddress).empty())
+    ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
+
+  TextMenu menu = MakeMenu();
+  int bar = 0;
+  for (;;) {
+    DrawMenu(menu, bar);
+    MenuKey what;
+    do {
+      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
+    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+    if (what == MenuKey::Escape && bar != kClose) {
+      menu.Unmark(bar);
+      bar = kClose;
+      menu.Mark(bar);
+    }
+    // The area list, outbound mail, message entry, bulletins, new files and the offline configuration
+    // lead back here until they are in the program.
+    if (bar == kClose && CloseFromMenu()) break;
+  }
+  ui::RestoreScreen(saved);
+}
+
+}  // namespace packets

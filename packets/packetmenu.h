@@ -1,0 +1,12 @@
+// The packet menu of the open packet, with its information window and the board's two bottom rows.
+#pragma once
+
+namespace packets {
+
+// Runs the menu until the packet is closed from it.
+void RunPacketMenu();
+
+// The long name of a format for the information window ("Blue Wave", ...; empty for JAM).
+const char* FormatDisplayName(int packetType);
+
+}  // namespace packets

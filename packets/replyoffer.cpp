@@ -1,0 +1,119 @@
+// The question about a reply packet left from an earlier opening of the same board.
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/colours.h"
+#include "config/configrecord.h"
+#include "config/language.h"
+#include "model/mailpacket.h"
+#include "packets/archivers.h"
+#include "packets/opening.h"
+#include "packets/restartfile.h"
+#include "packets/runarchiver.h"
+#include "packets/textformat.h"
+#include "packets/textmenu.h"
+#include "platform/clock.h"
+#include "platform/endian.h"
+#include "platform/files.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace packets {
+namespace {
+
+enum ReplyChoice { kTakeIn = 0, kDelete = 1, kLeave = 2 };
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind(platform::kPathSeparator);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int AskWhatToDo(const std::string& path, int64_t fileTime, bool closing) {
+  const std::string name = FileNameOf(path);
+  const char* line = config::GetLanguageText(57);
+  int l1 = int(std::string_view(line).size() + name.size()) - 9;
+  int w = std::max(config::LongestText(56, 61), l1) / 2;
+  int c = ui::Screen().columns / 2;
+  ui::OpenWindow(c - w - 2, 5, c + w + 2, 13, config::GetColour(40), config::GetColour(41),
+                 config::GetLanguageText(56));
+  std::tm t = platform::BreakDown(fileTime);
+  std::string text = FormatText(line, "sdsddd", "%s %02d %s %02d %02d:%02d", name.c_str(), t.tm_mday,
+                                config::GetMonthName(std::clamp(t.tm_mon, 0, 11)), t.tm_year % 100, t.tm_hour,
+                                t.tm_min);
+  ui::PutText(c - l1 / 2, 7, text, config::GetColour(42));
+  ui::PutCentred(8, config::GetLanguageText(58), config::GetColour(43));
+
+  TextMenu menu;
+  menu.texts = closing ? std::vector<int>{59, 60} : std::vector<int>{59, 60, 61};
+  menu.firstRow = 10;
+  menu.barLeft = c - w - 1;
+  menu.barRight = c + w + 1;
+  menu.backAttr = config::GetColour(40);
+  menu.labelAttr = config::GetColour(42);
+  menu.hotAttr = config::GetColour(43);
+  menu.barAttr = config::GetColour(45);
+  menu.Draw();
+  int bar = 0;
+  menu.Mark(bar);
+  for (;;) {
+    MenuKey what = HandleMenuKey(menu, bar, ui::ReadFullKey());
+    if (what == MenuKey::Chosen) return bar;
+    if (what == MenuKey::Escape) return kLeave;
+  }
+}
+
+void TakeInReplies(const std::string& path, uint8_t archiverCode) {
+  model::OpenPacketState& state = model::PacketState();
+  model::MailPacket* packet = model::CurrentPacket().get();
+  if (packet) packet->SaveReplies();
+  const std::string replyWorkDir = platform::FieldText(config::Cfg().replyWorkDir);
+  platform::RemoveFile(replyWorkDir + state.packetBaseName + ".upl");
+  state.repliesLoaded = true;
+  ArchiverRun run;
+  run.command = UnpackCommand(archiverCode);
+  run.names = {path};
+  run.dir = replyWorkDir;
+  run.bannerText = 19;
+  RunArchiver(run);
+  if (packet) packet->LoadReplies();
+}
+
+}  // namespace
+
+void OfferReplyPacket(const std::string& path, bool closing) {
+  int64_t fileTime = platform::FileTime(path);
+  if (platform::FileSize(path) < 0) return;
+  uint8_t archiverCode = DetectArchiver(path);
+
+  ui::SavedScreen saved = ui::SaveScreen();
+  int choice = AskWhatToDo(path, fileTime, closing);
+  // The archiver's banner and output belong under the question's screen, so it is put back first.
+  ui::RestoreScreen(saved);
+  model::OpenPacketState& state = model::PacketState();
+  switch (choice) {
+    case kTakeIn:
+      TakeInReplies(path, archiverCode);
+      ui::RestoreScreen(saved);
+      break;
+    case kDelete:
+      platform::RemoveFile(path);
+      state.repliesLoaded = true;
+      break;
+    default:
+      state.repliesLoaded = false;
+      break;
+  }
+  if (!state.replyBuildMode) UpdateRestartRepliesLoaded();
+}
+
+bool EnsureRepliesLoaded() {
+  model::OpenPacketState& state = model::PacketState();
+  const std::string& path = Session().replyPacketPath;
+  if (!state.repliesLoaded && !path.empty() && platform::FileSize(path) >= 0) OfferReplyPacket(path, true);
+  return state.repliesLoaded;
+}
+
+}  // namespace packets

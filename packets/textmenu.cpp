@@ -1,0 +1,67 @@
+#include "packets/textmenu.h"
+
+#include <cctype>
+
+#include "config/language.h"
+#include "ui/screen.h"
+#include "ui/shell.h"
+
+namespace packets {
+
+void TextMenu::DrawEntry(int i) {
+  ui::Screen().labelAttr = labelAttr;
+  ui::Screen().hotAttr = hotAttr;
+  const char* text = config::GetLanguageText(texts[size_t(i)]);
+  int x = column ? column : ui::CentredColumn(ui::HotTextPlain(text).size());
+  if (hot.size() != texts.size()) hot.assign(texts.size(), 0);
+  hot[size_t(i)] = ui::PutHotText(x, firstRow + i, text);
+}
+
+void TextMenu::Draw() {
+  hot.assign(texts.size(), 0);
+  for (int i = 0; i < Count(); ++i) DrawEntry(i);
+}
+
+void TextMenu::Mark(int i) { ui::SetBoxAttr(barLeft, firstRow + i, barRight, firstRow + i, barAttr); }
+
+void TextMenu::Unmark(int i) {
+  ui::SetBoxAttr(barLeft, firstRow + i, barRight, firstRow + i, backAttr);
+  DrawEntry(i);
+}
+
+int TextMenu::HotEntry(uint8_t ch) const {
+  for (int i = 0; i < Count() && size_t(i) < hot.size(); ++i)
+    if (hot[size_t(i)] && std::toupper(static_cast<unsigned char>(hot[size_t(i)])) == std::toupper(ch)) return i;
+  return -1;
+}
+
+int TextMenu::AltEntry(uint8_t scanCode) const {
+  char c = ui::AltKeyCharacter(scanCode);
+  return c ? HotEntry(uint8_t(c)) : -1;
+}
+
+MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key) {
+  int count = menu.Count();
+  if (key.Extended()) {
+    if ((key.scan == ui::scan::Up || key.scan == ui::scan::Down) && count > 0) {
+      menu.Unmark(bar);
+      bar = key.scan == ui::scan::Up ? (bar + count - 1) % count : (bar + 1) % count;
+      menu.Mark(bar);
+      return MenuKey::Moved;
+    }
+    if (key.scan == ui::scan::AltJ) ui::RunShell();
+    return MenuKey::None;
+  }
+  if (key.ch == ui::kEsc) return MenuKey::Escape;
+  if (key.ch == ui::kEnter) return MenuKey::Chosen;
+  int entry = menu.HotEntry(key.ch);
+  if (entry < 0) return MenuKey::None;
+  if (entry != bar) {
+    menu.Unmark(bar);
+    bar = entry;
+    menu.Mark(bar);
+  }
+  return MenuKey::Chosen;
+}
+
+}  // namespace packets

@@ -1,0 +1,240 @@
+// Blue Wave messages: headers through the record window, the header getters, texts, and the changes the
+// purge of deleted messages makes (text pointers, removal), and the raw text for the ANSI viewer.
+#include <cstring>
+#include <filesystem>
+
+#include "tests/support/bluewave_fixture.h"
+
+namespace {
+
+using builders::BwPacket;
+using testsupport::BlueWaveTest;
+using testsupport::BwMsg;
+using testsupport::ReadBytes;
+using testsupport::SampleBwPacket;
+
+// One area of count messages, "Subject n" from "Sender n", then an area of ten.
+BwPacket ManyMessages(int count) {
+  BwPacket p;
+  builders::BwArea big{"1", "BIG", "Big Area", builders::kBwAreaActive, 0, {}};
+  for (int n = 1; n <= count; ++n)
+    big.messages.push_back(BwMsg("Sender " + std::to_string(n), "All", "Subject " + std::to_string(n),
+                                 "Text of message " + std::to_string(n) + "\n"));
+  builders::BwArea next{"2", "NEXT", "Next Area", builders::kBwAreaActive, 0, {}};
+  for (int n = 1; n <= 10; ++n) next.messages.push_back(BwMsg("Next " + std::to_string(n), "All", "N", "x\n"));
+  p.areas = {big, next};
+  return p;
+}
+
+std::vector<std::string> TextLines(model::MailPacket& packet) {
+  std::vector<std::string> lines;
+  char buffer[256];
+  for (uint32_t i = 1; i <= packet.lineCount; ++i) lines.push_back(packet.GetTextLine(buffer, i));
+  return lines;
+}
+
+TEST_F(BlueWaveTest, SelectMessageFillsTheHeaderFromTheRecord) {
+  ASSERT_EQ(Open(SampleBwPacket()), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  model::CurrentHeader().area = 7;
+  ASSERT_TRUE(packet->SelectMessage(1));
+  const model::MessageHeader& h = model::CurrentHeader();
+  EXPECT_EQ(h.number, 101u);
+  EXPECT_STREQ(h.from, "Marta Lindqvist");
+  EXPECT_STREQ(h.to, "Demo User");
+  EXPECT_STREQ(h.subject, "Welcome");
+  EXPECT_STREQ(h.dateText, "10 Mar 24 09:15:00");
+  EXPECT_EQ(h.replyTo, 0u);
+  EXPECT_EQ(h.nextReply, 103u);
+  EXPECT_EQ(h.textOffset, 0u);
+  EXPECT_EQ(h.textLength, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r")));
+  EXPECT_EQ(h.messageFlags, model::kMessagePrivate);
+  EXPECT_EQ(h.origZone, 2u);
+  EXPECT_EQ(h.origNet, 201u);
+  EXPECT_EQ(h.origNode, 7u);
+  EXPECT_EQ(h.area, 7);  // the format leaves it alone
+  EXPECT_EQ(packet->textOffset, h.textOffset);
+  EXPECT_EQ(packet->textLength, h.textLength);
+
+  ASSERT_TRUE(packet->SelectMessage(3));
+  EXPECT_EQ(model::CurrentHeader().number, 3u);  // the builder numbers unnumbered messages by place
+  EXPECT_EQ(model::CurrentHeader().replyTo, 102u);
+  EXPECT_EQ(model::CurrentHeader().messageFlags, 0);
+  EXPECT_EQ(packet->textOffset, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r Down on Saturday.\r")));
+}
+
+TEST_F(BlueWaveTest, TextsSkipTheLeadingBlank) {
+  BwPacket p = SampleBwPacket();
+  p.areas[0].messages[1].leadingBlank = false;
+  ASSERT_EQ(Open(p), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(1));
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), (std::vector<std::string>{"Hello Demo User,", "welcome!"}));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  EXPECT_FALSE(packet->LoadText());
+  ASSERT_TRUE(packet->SelectMessage(3));
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"Thanks."});
+}
+
+TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
+  ASSERT_EQ(Open(ManyMessages(200)), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  struct Case {
+    uint32_t n, first, last;
+  } cases[] = {{1, 1, 64},     {31, 1, 64},   {64, 1, 64},    {65, 33, 96},
+               {100, 68, 131}, {96, 68, 131}, {200, 168, 210}};  // the window runs on into the next area's records
+  for (const Case& c : cases) {
+    ASSERT_TRUE(packet->SelectMessage(c.n));
+    EXPECT_EQ(packet->recordCacheFirst, c.first) << c.n;
+    EXPECT_EQ(packet->recordCacheLast, c.last) << c.n;
+    EXPECT_EQ(std::string(model::CurrentHeader().subject), "Subject " + std::to_string(c.n));
+  }
+  for (uint32_t n = 200; n >= 1; --n) {
+    ASSERT_TRUE(packet->SelectMessage(n));
+    ASSERT_EQ(std::string(model::CurrentHeader().from), "Sender " + std::to_string(n));
+  }
+  ASSERT_TRUE(packet->SelectArea("2"));
+  EXPECT_EQ(packet->recordCacheFirst, 65535u);  // a new area starts with an empty window
+  ASSERT_TRUE(packet->SelectMessage(10));
+  EXPECT_STREQ(model::CurrentHeader().from, "Next 10");
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"x"});
+}
+
+TEST_F(BlueWaveTest, GettersReadOneRecordWithoutSelecting) {
+  BwPacket p = ManyMessages(100);
+  p.areas[0].messages[49].to = "Somebody";
+  p.areas[0].messages[49].number = 4242;
+  ASSERT_EQ(Open(p), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(3));
+
+  EXPECT_EQ(packet->GetMessageNumber(50), 4242u);
+  EXPECT_EQ(packet->recordCacheFirst, 50u);
+  EXPECT_EQ(packet->recordCacheLast, 50u);
+  EXPECT_STREQ(packet->GetMessageFrom(50), "Sender 50");
+  EXPECT_STREQ(packet->GetMessageTo(50), "Somebody");
+  EXPECT_STREQ(packet->GetMessageSubject(49), "Subject 49");
+  EXPECT_EQ(model::CurrentHeader().number, 49u);          // the getter's message number ...
+  EXPECT_STREQ(model::CurrentHeader().from, "Sender 3");  // ... but still the selected message
+  EXPECT_EQ(packet->GetMessageNumber(500), 0u);           // past the .FTI
+  EXPECT_STREQ(packet->GetMessageFrom(500), "");
+
+  // With the reader's header table the getters answer from it, except GetMessageTo.
+  auto& table = model::HeaderTable();
+  table.headers.assign(100, model::MessageHeader{});
+  platform::SetFieldText(table.headers[49].from, "From Table");
+  platform::SetFieldText(table.headers[49].to, "Table To");
+  platform::SetFieldText(table.headers[49].subject, "Table Subject");
+  table.headers[49].number = 77;
+  table.valid = true;
+  EXPECT_EQ(packet->GetMessageNumber(50), 77u);
+  EXPECT_STREQ(packet->GetMessageFrom(50), "From Table");
+  EXPECT_STREQ(packet->GetMessageSubject(50), "Table Subject");
+  EXPECT_STREQ(packet->GetMessageTo(50), "Somebody");
+  ASSERT_TRUE(packet->SelectMessage(50));
+  EXPECT_STREQ(model::CurrentHeader().to, "Table To");
+  table = model::HeaderTableState{};
+}
+
+TEST_F(BlueWaveTest, ReStrippingInTheListAndTheSelectedMessage) {
+  struct Case {
+    const char* subject;
+    bool strip;
+    const char* inList;
+    const char* selected;
+  } cases[] = {
+      {"Re: Hello", true, "Hello", "Hello"},
+      {"RE:Hello", true, "Hello", "Hello"},
+      {"re: Hello", true, "re: Hello", "Hello"},  // the list knows "RE:" only with an upper-case R
+      {"rE: Hello", true, "rE: Hello", "Hello"},
+      {"Reply", true, "Reply", "Reply"},
+      {"RE", true, "RE", "RE"},
+      {"Re: Hello", false, "Re: Hello", "Re: Hello"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.subject << " strip " << c.strip);
+    SetStripRe(c.strip);
+    BwPacket p = SampleBwPacket();
+    p.areas[0].messages[1].subject = c.subject;
+    std::filesystem::remove(Work("MYBBS.xti"));
+    ASSERT_EQ(Open(p), model::kOpenOk);
+    ASSERT_TRUE(packet->SelectArea("1"));
+    EXPECT_STREQ(packet->GetMessageSubject(2), c.inList);
+    ASSERT_TRUE(packet->SelectMessage(2));
+    EXPECT_STREQ(model::CurrentHeader().subject, c.selected);
+    packet->Close();
+    // The packet itself keeps the subject as the host wrote it.
+    std::string fti = ReadBytes(Work("MYBBS.FTI"));
+    EXPECT_EQ(std::string(fti.c_str() + 186 + 72), c.subject);
+  }
+}
+
+TEST_F(BlueWaveTest, StoreTextPointerRewritesOnlyTheOffset) {
+  ASSERT_EQ(Open(SampleBwPacket()), model::kOpenOk);
+  const std::string before = ReadBytes(Work("MYBBS.FTI"));
+  ASSERT_TRUE(packet->SelectArea("3"));
+  ASSERT_TRUE(packet->GetMessageSubject(2));  // the window then holds just message 2
+  model::CurrentHeader().textOffset = 0x01020304;
+  packet->StoreTextPointer(2);
+  std::string after = ReadBytes(Work("MYBBS.FTI"));
+  ASSERT_EQ(after.size(), before.size());
+  const size_t at = 4 * 186 + 170;  // message 2 of the third area is the fifth record
+  EXPECT_EQ(after.substr(at, 4), std::string("\x04\x03\x02\x01", 4));
+  after.replace(at, 4, before.substr(at, 4));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(BlueWaveTest, RemoveMessageTakesTextAndRecordOut) {
+  ASSERT_EQ(Open(SampleBwPacket()), model::kOpenOk);
+  // The last text of the .DAT and the last record have nothing after them to move.
+  ASSERT_TRUE(packet->SelectArea("3"));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  const uint32_t lastOffset = packet->textOffset;
+  packet->RemoveMessage(2);
+  EXPECT_EQ(platform::FileSize(Work("MYBBS.DAT")), int64_t(lastOffset));
+  EXPECT_EQ(platform::FileSize(Work("MYBBS.FTI")), 4 * 186);
+
+  const std::string dat = ReadBytes(Work("MYBBS.DAT"));
+  const std::string fti = ReadBytes(Work("MYBBS.FTI"));
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  const uint32_t offset = packet->textOffset, length = packet->textLength;
+  packet->RemoveMessage(2);
+  EXPECT_EQ(packet->recordCacheFirst, 65535u);
+  EXPECT_EQ(ReadBytes(Work("MYBBS.DAT")), dat.substr(0, offset) + dat.substr(offset + length));
+  EXPECT_EQ(ReadBytes(Work("MYBBS.FTI")), fti.substr(0, 186) + fti.substr(2 * 186));
+
+  // What the purge does next: the following text moved down by the removed length.
+  ASSERT_TRUE(packet->SelectMessage(2));
+  EXPECT_STREQ(model::CurrentHeader().from, "Anna Virtanen");
+  model::CurrentHeader().textOffset = model::CurrentHeader().textOffset - length;
+  packet->StoreTextPointer(2);
+  ASSERT_TRUE(packet->SelectMessage(2));
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"Thanks."});
+}
+
+TEST_F(BlueWaveTest, WriteAnsiFileCopiesTheRawTextAfterTheBlank) {
+  BwPacket p = SampleBwPacket();
+  std::string ansi = "\x1b[1;33mYellow\x1b[0m\n";
+  for (int i = 0; i < 400; ++i) ansi += "\x1b[3" + std::to_string(i % 8) + "mline " + std::to_string(i) + "\n";
+  p.areas[0].messages[1].text = ansi;
+  ASSERT_EQ(Open(p), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  auto path = packet->WriteAnsiFile();
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path, Work("TMP_ANSI."));
+  std::string want = ansi;
+  for (char& c : want)
+    if (c == '\n') c = '\r';
+  EXPECT_EQ(ReadBytes(*path), want);  // nothing of the next message's text
+
+  platform::SetFieldText(config::Cfg().workDir, tmp.dir() + "missing/");
+  EXPECT_FALSE(packet->WriteAnsiFile().has_value());
+}
+
+}  // namespace
