@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
@@ -102,7 +103,7 @@ class LineBuilder {
   // The separator line of a SOUP message: the text starts after it and ends that much later.
   void DropSeparator(uint64_t pos) {
     dropFirstLine_ = false;
-    const uint64_t extra = pos + 1 - node_.offset;
+    const uint64_t extra = pos + 1 - packet_.textOffset;  // a long separator may have wrapped
     text_.extraReadLength = uint32_t(extra);
     end_ = uint64_t(packet_.textOffset) + extra + packet_.textLength;
     node_.offset = uint32_t(pos + 1);
@@ -284,8 +285,7 @@ class LineBuilder {
   }
 
   void FinishLine(uint64_t pos) {
-    const uint32_t shownRaw = uint32_t(line_.size());
-    if (shownRaw == 0 && headerMode_) headerMode_ = false;  // the blank line after a header block
+    if (line_.empty() && headerMode_) headerMode_ = false;  // the blank line after a header block
     const size_t shown = Trimmed(line_.size());
     SettleLine(uint32_t(shown) + SkippedBytes(pos), shown);
     node_ = TextLine{uint32_t(pos + 1), 0, headerMode_ ? kLineHidden : kLineText};
