@@ -7,6 +7,7 @@
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
 #include "model/mailpacket.h"
+#include "model/textoptions.h"
 #include "packets/archivers.h"
 #include "packets/closing.h"
 #include "packets/factory.h"
@@ -86,6 +87,9 @@ int CreateForFormat(uint8_t type) {
     default:
       break;
   }
+  // Text is laid out for this screen, and hidden lines start hidden in every packet.
+  model::TextOptions().screenColumns = ui::Screen().columns;
+  model::TextOptions().showHiddenLines = false;
   int result = CreatePacketObject(prefix, type);
   if (type == model::kOmen) state.packetBaseName = "return" + state.omenId;
   return result;

@@ -1,6 +1,7 @@
 // Message texts into display lines: tables of texts and the lines (with kinds) they must give.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -457,6 +458,41 @@ TEST_F(TextFileTest, MissingFilesAndFreeing) {
   ASSERT_TRUE(Load("Message line\r"));
   EXPECT_FALSE(packet_.text.textFromFile);
   EXPECT_EQ(Shown(), (Lines{{"Message line", 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts of the bytes the rules look at: whatever the walk meets, every line stays inside the text
+// and within one byte's length.
+TEST_F(MessageTextTest, ArbitraryBytesStayInsideTheText) {
+  const std::string alphabet = std::string("ab >:'\"<_*-.~\r\n\x01\x8D\xE3\xFF@SEN-BY:Origin") + std::string(1, '\0');
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  const uint8_t types[] = {kHippo, kBlueWave, kQwk, kSoup};
+  for (int round = 0; round < 400; ++round) {
+    std::string body(size_t(next() >> 20) % 700, ' ');
+    for (char& c : body) c = (next() >> 16) % 5 == 0 ? 'w' : alphabet[(next() >> 16) % alphabet.size()];
+    if (round % 2) body[0] = ' ';
+    PacketState().packetTypeCode = types[round % 4];
+    config::Cfg().justifyMode = uint8_t(round % 3 == 0);
+    packet_.textWidth = 5 + next() % 80;
+    TextOptions().screenColumns = 2 + int(next() % 300);
+    TextOptions().showHiddenLines = round % 5 == 0;
+    TextOptions().rot13Display = round % 7 == 0;
+    Load(body);
+    ASSERT_EQ(packet_.text.lines.size(), std::max<size_t>(packet_.lineCount, 1)) << round;
+    const uint64_t first = kBefore.size(), last = first + body.size() + packet_.text.extraReadLength;
+    char buffer[256];
+    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
+      const TextLine& line = packet_.text.lines[n - 1];
+      ASSERT_GE(line.offset, first) << round;
+      ASSERT_LE(line.offset + line.length, last) << round;
+      ASSERT_LE(line.kind, kLineEmphasis);
+      ASSERT_LE(std::strlen(packet_.GetTextLine(buffer, n)), 255u);
+    }
+  }
 }
 
 }  // namespace

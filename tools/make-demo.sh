@@ -13,5 +13,6 @@ for f in readmsg.kbd savemsg.tpl saverep.tpl default.tag corsig.txt; do
   [ -f "$here/data/$f" ] && [ ! -f "$f" ] && cp "$here/data/$f" "$f"
 done
 mkdir -p data download upload work reply packets oldpkts
+[ -f CorDOS.CFG ] || "$build/makedemoconfig"
 # The demo's mail packets, unless the download directory already holds some.
 [ -n "$(ls -A download)" ] || "$build/makedemo" "$demo/download"

@@ -1,0 +1,23 @@
+// makedemoconfig: writes the demo installation's settings file (CorDOS.CFG in the current directory),
+// with the demo user's name so that the demo packets' personal mail is found.
+#include <cstdio>
+
+#include "config/configrecord.h"
+#include "platform/files.h"
+
+int main() {
+  config::Config() = config::ConfigState{};
+  config::SetConfigDefaults(config::Cfg(), platform::CurrentDirectory());
+  platform::SetFieldText(config::Cfg().userName, "Demo User");
+  // Saved as the setup program saves: the directories with their trailing separators.
+  for (auto* dir : {&config::Cfg().dataDir, &config::Cfg().packetDir, &config::Cfg().replyPacketDir,
+                    &config::Cfg().workDir, &config::Cfg().replyWorkDir, &config::Cfg().unpackedDir,
+                    &config::Cfg().oldPacketDir})
+    config::EnsureTrailingBackslash(*dir);
+  config::SaveConfig();
+  if (platform::FileSize("CorDOS.CFG") != int64_t(config::kConfigRecordSize)) {
+    std::fprintf(stderr, "makedemoconfig: could not write CorDOS.CFG\n");
+    return 1;
+  }
+  return 0;
+}
