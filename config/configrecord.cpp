@@ -113,7 +113,32 @@ void EnsureTrailingBackslash(char (&path)[256]) {
   SetFieldText(path, EnsureTrailingBackslash(platform::FieldText(path)));
 }
 
+namespace {
+// A damaged file may hold text fields without their terminator; cut them at their last byte so that no
+// reader runs on into the next field.
+template <size_t N>
+void Terminate(char (&field)[N]) {
+  field[N - 1] = 0;
+}
+void TerminateTextFields(ConfigRecord& r) {
+  for (auto* f : {&r.zipPackCommand, &r.zipUnpackCommand, &r.arjPackCommand, &r.arjUnpackCommand, &r.rarPackCommand,
+                  &r.rarUnpackCommand, &r.uc2PackCommand, &r.uc2UnpackCommand, &r.lhaPackCommand,
+                  &r.lhaUnpackCommand, &r.auxPackCommand, &r.auxUnpackCommand, &r.messageEditor, &r.spellChecker,
+                  &r.taglineManager, &r.pgpPath, &r.dataDir, &r.packetDir, &r.replyPacketDir, &r.workDir,
+                  &r.replyWorkDir, &r.unpackedDir, &r.oldPacketDir, &r.packetFilePatterns, &r.tempMessageFile})
+    Terminate(*f);
+  for (auto& program : r.externalPrograms) Terminate(program);
+  Terminate(r.userName);
+  Terminate(r.pgpUserId);
+  Terminate(r.titleTemplate);
+  Terminate(r.bwTearLine);
+  Terminate(r.bwVersionNumber);
+  Terminate(r.internetAddress);
+}
+}  // namespace
+
 void NormaliseConfig(ConfigRecord& r) {
+  TerminateTextFields(r);
   r.packetFlags = uint16_t(r.packetFlags & ~kKeepPacketsUnpacked);
   for (auto* dir : {&r.dataDir, &r.packetDir, &r.replyPacketDir, &r.workDir, &r.replyWorkDir, &r.unpackedDir,
                     &r.oldPacketDir})

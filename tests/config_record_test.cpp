@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 
 #include "config/configrecord.h"
@@ -161,4 +162,14 @@ TEST(CommandLine, BadArgumentsAskForHelp) {
   Startup() = StartupState{};
   ParseCommandLine({"FIRST.QWK", "SECOND.QWK"});
   EXPECT_EQ(Startup().commandLinePacket, "SECOND.QWK");
+}
+
+TEST(ConfigNormalise, DamagedRecordGetsTerminatedTextFields) {
+  ConfigRecord r;
+  std::memset(static_cast<void*>(&r), 'A', sizeof r);
+  NormaliseConfig(r);
+  EXPECT_EQ(platform::FieldText(r.userName).size(), 35u);
+  EXPECT_EQ(std::strlen(r.bwTearLine), 15u);
+  EXPECT_EQ(std::strlen(r.internetAddress), 128u);
+  EXPECT_EQ(std::strlen(r.workDir), 255u);
 }
