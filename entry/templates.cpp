@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "config/language.h"
-#include "entry/replyheader.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
+#include "model/replies.h"
 #include "platform/clock.h"
 #include "platform/endian.h"
 #include "platform/process.h"
@@ -75,7 +75,7 @@ std::string PacketFormatName() {
 
 std::string ReplyAreaTitle() {
   const auto& packet = model::CurrentPacket();
-  const std::string& tag = CurrentReplyFields().areaTag;
+  const std::string& tag = model::CurrentReplyHeader().areaTag;
   if (!packet || tag.empty()) return "";
   uint32_t area = packet->FindAreaByTag(tag.c_str());
   return area ? packet->GetAreaTitle(area) : "";
@@ -88,7 +88,7 @@ std::string MarkText(uint16_t bit, const char* name) { return Templates().flagWo
 // after the name as written (GETTAG takes it as a file name).
 std::optional<std::string> MacroValue(const std::string& name, const std::string& format) {
   const model::MessageHeader& h = model::CurrentHeader();
-  const ReplyHeaderFields& reply = CurrentReplyFields();
+  const model::ReplyHeader& reply = model::CurrentReplyHeader();
   const TemplateContext& context = Templates();
   const auto& packet = model::CurrentPacket();
   const std::string from = platform::FieldText(h.from), to = platform::FieldText(h.to);

@@ -109,6 +109,7 @@ void MailPacket::Close() {
   text.textBufferLast = 0;
   flagCache = {};
   flagsFile.Close();
+  CloseReplyStore();  // a packet left without SaveReplies (a failed open) must not keep the store open
   packetOpen_ = false;
 }
 
@@ -150,13 +151,6 @@ const char* MailPacket::GetMessageSubject(uint32_t) {
 
 void MailPacket::LoadReplies() {}
 void MailPacket::SaveReplies() {}
-
-// The reply store comes with message entry; until then no format has stored replies.
-bool MailPacket::ReadReply(uint32_t) { return false; }
-void MailPacket::AddReply() {}
-void MailPacket::UpdateReply(uint32_t) {}
-void MailPacket::SetReplyInactive(uint32_t, bool) {}
-void MailPacket::DeleteReply(uint32_t) {}
 
 std::optional<std::string> MailPacket::WriteAnsiFile() { return std::nullopt; }
 void MailPacket::WriteCarbonCopy(uint32_t, const std::string&) {}

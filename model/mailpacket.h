@@ -11,6 +11,7 @@
 
 #include "model/openpacket.h"
 #include "model/records.h"
+#include "model/replies.h"
 #include "model/textlines.h"
 #include "platform/files.h"
 
@@ -94,6 +95,18 @@ class MailPacket {
   // From the base part of Open until Close.
   bool PacketIsOpen() const { return packetOpen_; }
 
+  // The reply work file, for the formats' LoadReplies and SaveReplies. OpenReplyStore opens the file at
+  // path for update, or creates it with newHeader when it is missing or too short for a header; it sets
+  // replyFileOpen, replyFileHeader and replyCount. A last record cut short is not counted: its bytes are
+  // appended to replyTailFile (data directory, the work file's base name + ".cut") and the work file is
+  // cut to whole records; when they cannot be kept there they stay in place and nothing is appended.
+  ReplyStoreOpen OpenReplyStore(const std::string& path, const ReplyFileHeader& newHeader);
+  void CloseReplyStore();
+  // Record r (1..replyCount) as stored; false when it cannot be read.
+  bool ReadStoredReply(uint32_t r, StoredReply& record);
+  // Appends a record as it stands (importing an old reply packet); replyCount grows once it is on disk.
+  bool AppendStoredReply(const StoredReply& record);
+
   // --- Members (the formats fill them in Open) ---
   TextState text;  // line list and text window of the loaded message or file
   uint32_t textLength = 0;
@@ -150,6 +163,8 @@ class MailPacket {
   uint8_t replyFileOpen = 0;
   uint8_t replyFileHeader[256] = {};
   platform::File replyFile;
+  std::string replyFilePath;
+  std::string replyTailFile;  // where a damaged last record went; empty when there was none
   platform::File messageFile;
   // SOUP header values of the loaded message.
   std::string references, messageIdHeader, newsgroups;

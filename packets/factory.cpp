@@ -4,6 +4,7 @@
 #include <new>
 
 #include "formats/bluewave/bluewave.h"
+#include "formats/qwk/qwk.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 
@@ -14,6 +15,7 @@ namespace {
 std::unique_ptr<model::MailPacket> MakePacketObject(uint8_t typeCode) {
   switch (typeCode) {
     case model::kBlueWave: return formats::CreateBlueWavePacket();
+    case model::kQwk: return formats::CreateQwkPacket();
     default: return nullptr;
   }
 }

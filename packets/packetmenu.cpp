@@ -13,6 +13,7 @@
 #include "packets/session.h"
 #include "packets/textmenu.h"
 #include "platform/endian.h"
+#include "reader/arealist.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -135,8 +136,9 @@ void RunPacketMenu() {
       bar = kClose;
       menu.Mark(bar);
     }
-    // The area list, outbound mail, message entry, bulletins, new files and the offline configuration
-    // lead back here until they are in the program.
+    if (what == MenuKey::Chosen && bar == kAreaList) reader::AreaList();
+    // Outbound mail, message entry, bulletins, new files and the offline configuration lead back here
+    // until they are in the program.
     if (bar == kClose && CloseFromMenu()) break;
   }
   ui::RestoreScreen(saved);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/records.h"
 #include "reader/messagereader.h"
 #include "ui/keybindings.h"
 
@@ -29,10 +30,12 @@ struct ReaderState {
   uint32_t areaIndex = 0;
   std::string areaTag, areaTitle;
   uint32_t messageNumber = 0;
+  model::MessageHeader header{};  // the shown message's header as it was selected
+  uint8_t sortKey = 0;            // how the view was sorted (0: not sorted)
   std::string title;  // the view's title, through the inbound table
   // Thread targets of the shown message (0 when it has none).
   uint32_t replyToPosition = 0, nextReplyPosition = 0;
-  bool previousHadCharset = false;
+  uint32_t barBeforeSearch = 1, topBeforeSearch = 0;  // where the search inside the view started
   bool running = false;
 
   uint32_t Position() const { return bar + top; }
@@ -42,6 +45,10 @@ ReaderState& Reader();
 
 // Makes the message at a position of the view current and returns its number in its area (0 when the
 // position or its area cannot be selected). Index views read the record and make its area current.
-uint32_t SelectPosition(uint32_t position);
+// area, when given, receives the message's area index.
+uint32_t SelectPosition(uint32_t position, uint32_t* area = nullptr);
+
+// The area number string of an area (1-based index), empty when there is no such area.
+std::string AreaNumberOf(uint32_t area);
 
 }  // namespace reader

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "entry/replyheader.h"
 #include "entry/templates.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
+#include "model/replies.h"
 #include "platform/endian.h"
 #include "support/fixture.h"
 
@@ -35,7 +35,13 @@ class TemplatesTest : public testsupport::ScreenTest {
     platform::SetFieldText(h.to, "Ann Lee");
     platform::SetFieldText(h.subject, "Hello there");
     platform::SetFieldText(h.dateText, "01 Jan 24  10:00");
-    entry::CurrentReplyFields() = {"Pia Virtanen", "Bob von Builder", "Re: plans", "02 Feb 24 11:00:00", "FIDO.TEST"};
+    model::ReplyHeader& reply = model::CurrentReplyHeader();
+    reply = model::ReplyHeader{};
+    reply.from = "Pia Virtanen";
+    reply.to = "Bob von Builder";
+    reply.subject = "Re: plans";
+    reply.dateText = "02 Feb 24 11:00:00";
+    reply.areaTag = "FIDO.TEST";
     entry::TemplateContext& c = entry::Templates();
     c = entry::TemplateContext{};
     c.areaTag = "comp.os.linux misc";
@@ -53,7 +59,7 @@ class TemplatesTest : public testsupport::ScreenTest {
     model::CurrentPacket().reset();
     model::PacketState() = model::OpenPacketState{};
     entry::Templates() = entry::TemplateContext{};
-    entry::CurrentReplyFields() = {};
+    model::CurrentReplyHeader() = model::ReplyHeader{};
     ScreenTest::TearDown();
   }
 };
@@ -157,7 +163,7 @@ TEST_F(TemplatesTest, PacketValuesWithoutAPacketAndFormatNames) {
     model::PacketState().packetTypeCode = t.type;
     EXPECT_EQ(ExpandTemplate("@FORMAT@"), t.name);
   }
-  entry::CurrentReplyFields().areaTag = "ELSEWHERE";
+  model::CurrentReplyHeader().areaTag = "ELSEWHERE";
   EXPECT_EQ(ExpandTemplate("[@RAREA@]"), "[]");
   model::CurrentPacket().reset();
   EXPECT_EQ(ExpandTemplate("[@BBS@][@SYSOP@][@RAREA@]"), "[][][]");

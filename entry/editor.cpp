@@ -1,0 +1,149 @@
+#include "entry/editor.h"
+
+#include <algorithm>
+
+#include "config/colours.h"
+#include "entry/editortext.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace entry {
+namespace {
+
+using config::ColourEntry;
+
+constexpr const char* kHelpLine = "Ctrl-Y = Remove line, Ctrl-X = Save, Ctrl-A = Abort";
+constexpr uint8_t kCtrlA = 1, kCtrlR = 18, kCtrlX = 24, kCtrlY = 25;
+constexpr int kFirstTextRow = 2;
+
+class EditorScreen {
+ public:
+  explicit EditorScreen(EditorText& text) : text_(text) {}
+
+  void DrawAll() {
+    const ui::ScreenState& s = ui::Screen();
+    ui::ClearBox(1, 1, s.columns, 1, config::GetColour(ColourEntry::TitleBar));
+    ui::PutCentred(1, kHelpLine, config::GetColour(ColourEntry::TitleBar));
+    DrawText();
+  }
+
+  // Keeps the cursor line on screen, scrolling by as little as it takes.
+  void FollowCursor() {
+    const size_t rows = TextRows();
+    const size_t line = text_.CurrentLine();
+    if (line < top_) top_ = line;
+    if (line >= top_ + rows) top_ = line - rows + 1;
+  }
+
+  void DrawText() {
+    const ui::ScreenState& s = ui::Screen();
+    const auto& lines = text_.Lines();
+    for (int row = kFirstTextRow; row <= s.rows; ++row) {
+      const size_t index = top_ + size_t(row - kFirstTextRow);
+      const std::string empty;
+      const std::string& shown = index < lines.size() ? lines[index].text : empty;
+      const uint8_t attr = config::GetColour(EditorLineColourEntry(shown));
+      ui::ClearBox(1, row, s.columns, row, attr);
+      ui::PutText(1, row, std::string_view(shown).substr(0, size_t(s.columns)), attr);
+    }
+  }
+
+  void PlaceCursor() {
+    const ui::ScreenState& s = ui::Screen();
+    const int x = std::min(int(text_.Column()) + 1, s.columns);
+    const int y = kFirstTextRow + int(text_.CurrentLine() - top_);
+    ui::SetCursor(x, y);
+    ui::SetCursorShape(platform::CursorShape::Underline);
+  }
+
+ private:
+  static size_t TextRows() { return size_t(std::max(1, ui::Screen().rows - kFirstTextRow + 1)); }
+
+  EditorText& text_;
+  size_t top_ = 0;  // lines scrolled off above the first text row
+};
+
+}  // namespace
+
+uint8_t EditorLineColourEntry(const std::string& text) {
+  if (text.compare(0, 4, "... ") == 0) return uint8_t(ColourEntry::EditorTagline);
+  for (size_t i = 0; i < text.size() && i < 7; ++i) {
+    const char c = text[i];
+    if (c == '\0' || c == '"' || c == '\'' || c == '<') break;
+    if (c == '>') return uint8_t(ColourEntry::EditorQuote);
+  }
+  return uint8_t(ColourEntry::EditorText);
+}
+
+EditorExit RunInternalEditor(const std::string& fileName) {
+  ui::ScreenGuard screen;
+  // Row 1 is the help line: the clock must not draw over it.
+  const bool clockAllowed = ui::Screen().clockAllowed;
+  ui::Screen().clockAllowed = false;
+  struct ClockBack {
+    bool allowed;
+    ~ClockBack() { ui::Screen().clockAllowed = allowed; }
+  } clockBack{clockAllowed};
+
+  EditorText text;
+  text.Load(fileName);
+  EditorScreen view(text);
+  view.DrawAll();
+  for (;;) {
+    view.PlaceCursor();
+    const ui::Key key = ui::ReadFullKey();
+    if (key.Extended()) {
+      switch (key.scan) {
+        case ui::scan::Up:
+          text.CursorUp();
+          break;
+        case ui::scan::Down:
+          text.CursorDown();
+          break;
+        case ui::scan::Left:
+          text.CursorLeft();
+          break;
+        case ui::scan::Right:
+          text.CursorRight();
+          break;
+        case ui::scan::Home:
+          text.CursorHome();
+          break;
+        case ui::scan::End:
+          text.CursorEnd();
+          break;
+        default:
+          continue;
+      }
+    } else {
+      switch (key.ch) {
+        case kCtrlX:
+          // A file that cannot be written leaves the old one; the caller finds that.
+          text.Save(fileName);
+          return EditorExit::Saved;
+        case kCtrlA:
+          return EditorExit::Aborted;
+        case kCtrlR:
+          view.DrawAll();
+          continue;
+        case kCtrlY:
+          text.RemoveLine();
+          break;
+        case ui::kEnter:
+          text.SplitLine();
+          break;
+        case ui::kBackspace:
+          text.Backspace();
+          break;
+        default:
+          if (key.ch < 32) continue;
+          text.InsertChar(char(key.ch));
+          break;
+      }
+    }
+    view.FollowCursor();
+    view.DrawText();
+  }
+}
+
+}  // namespace entry

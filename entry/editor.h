@@ -1,0 +1,21 @@
+// The internal editor: a full-screen editor for the message temp file, used when the editor command is
+// "!". It wraps words at 79 columns and saves each paragraph as one line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace entry {
+
+enum class EditorExit : uint8_t {
+  Aborted = 0,  // Ctrl-A: the file is as it was
+  Saved = 1,    // Ctrl-X: the file holds the text (also when it could not be written)
+};
+
+// Edits the file (a missing one starts an empty text) until Ctrl-X or Ctrl-A. The screen is restored.
+EditorExit RunInternalEditor(const std::string& fileName);
+
+// The line's colour class on screen: tagline, quote or plain text (colour entries).
+uint8_t EditorLineColourEntry(const std::string& text);
+
+}  // namespace entry

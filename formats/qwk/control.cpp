@@ -1,0 +1,148 @@
+// CONTROL.DAT and DOOR.ID: text files of fixed line order and of key = value lines.
+#include "formats/qwk/control.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/qwk/records.h"
+
+namespace formats::qwk {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
+
+std::string TrimmedEnd(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::toupper(uint8_t(a[i])) != std::toupper(uint8_t(b[i]))) return false;
+  return i == a.size() && !b[i];
+}
+
+std::string Line(TextLines& lines) { return lines.Next().value_or(std::string()); }
+
+}  // namespace
+
+int TextLines::Get() {
+  if (pushedBack_ >= 0) {
+    const int c = pushedBack_;
+    pushedBack_ = -1;
+    return c;
+  }
+  if (ended_) return -1;
+  if (at_ == have_) {
+    have_ = file_.Read(buffer_, sizeof buffer_);
+    at_ = 0;
+    if (have_ == 0) {
+      ended_ = true;
+      return -1;
+    }
+  }
+  const int c = buffer_[at_++];
+  if (c == 0x1A) {
+    ended_ = true;
+    return -1;
+  }
+  return c;
+}
+
+std::optional<std::string> TextLines::Next(size_t limit) {
+  int c = Get();
+  if (c < 0) return std::nullopt;
+  std::string line;
+  for (; c >= 0 && c != '\r' && c != '\n'; c = Get())
+    if (line.size() < limit) line.push_back(char(c));
+  if (c == '\r') {
+    const int next = Get();
+    if (next != '\n' && next >= 0) pushedBack_ = next;
+  }
+  return line;
+}
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+ControlHead ReadControlHead(TextLines& lines) {
+  ControlHead head;
+  head.systemName = TrimmedEnd(Line(lines)).substr(0, 40);
+  Line(lines);  // city
+  Line(lines);  // telephone number
+  // Doors write "Name, Sysop"; some write only the name.
+  std::string sysop = TrimmedEnd(Line(lines));
+  if (sysop.size() > 7 && SameIgnoringCase(sysop.substr(sysop.size() - 7), ", SYSOP")) sysop.resize(sysop.size() - 7);
+  head.sysopName = TrimmedEnd(sysop).substr(0, 35);
+  // "0,MYBBS", or "0 ,MYBBS" from some doors.
+  const std::string idLine = Line(lines);
+  const size_t comma = idLine.find(',');
+  if (comma != std::string::npos) {
+    std::string id = Trimmed(idLine.substr(comma + 1)).substr(0, 8);
+    if (IsPlainName(id) && id.find_first_of("*? ") == std::string::npos) head.bbsId = id;
+  }
+  Line(lines);  // date and time
+  head.userName = TrimmedEnd(Line(lines)).substr(0, 35);
+  Line(lines);  // menu name
+  Line(lines);  // (unused)
+  Line(lines);  // message count
+  const std::optional<std::string> count = lines.Next();
+  if (count) {
+    if (std::optional<uint32_t> last = FieldNumber(*count)) head.conferences = std::min<uint32_t>(*last, 65535) + 1;
+  }
+  return head;
+}
+
+std::optional<Conference> ReadConference(TextLines& lines) {
+  const std::optional<std::string> numberLine = lines.Next();
+  if (!numberLine) return std::nullopt;
+  Conference conference;
+  const std::optional<uint32_t> number = FieldNumber(Trimmed(numberLine->substr(0, 5)));
+  conference.valid = number && *number <= 65535;
+  conference.number = conference.valid ? uint16_t(*number) : 0;
+  conference.name = TrimmedEnd(lines.Next().value_or(std::string())).substr(0, 49);
+  return conference;
+}
+
+std::vector<std::string> ReadControlFiles(TextLines& lines) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<std::string> line = lines.Next();
+    if (!line) break;
+    const std::string name = Trimmed(*line);
+    if (name.size() <= 12 && IsPlainName(name) && name.find_first_of("*?") == std::string::npos)
+      names.push_back(name);
+  }
+  return names;
+}
+
+DoorFacts ReadDoorId(platform::File& file) {
+  DoorFacts facts;
+  TextLines lines(file);
+  while (std::optional<std::string> line = lines.Next()) {
+    const size_t equals = line->find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = Trimmed(line->substr(0, equals));
+    const std::string value = Trimmed(line->substr(equals + 1));
+    if (key == "CONTROLNAME") {
+      facts.controlName = value.substr(0, 25);
+    } else if (key == "CONTROLTYPE") {
+      if (SameIgnoringCase(value, "ADD")) facts.acceptsAdd = true;
+      if (SameIgnoringCase(value, "DROP")) facts.acceptsDrop = true;
+    } else if (key == "MIXEDCASE") {
+      facts.mixedCase = SameIgnoringCase(value, "YES");
+    }
+  }
+  return facts;
+}
+
+}  // namespace formats::qwk

@@ -1,0 +1,139 @@
+// The host information file: the packet information block built from CONTROL.DAT, followed by one area
+// record per conference. It is the packet's area table while the packet is open, and what reply building
+// reads when the packet is gone.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "config/configrecord.h"
+#include "formats/bluewave/records.h"
+#include "formats/qwk/control.h"
+#include "formats/qwk/qwkpacket.h"
+#include "model/openpacket.h"
+#include "model/textwindow.h"
+
+namespace formats {
+
+using bluewave::InfHeader;
+using bluewave::kInfHeaderSize;
+
+namespace {
+
+constexpr uint16_t kConferenceFlags = model::kAreaAnyName | model::kAreaPostAllowed;
+
+model::AreaRecord ConferenceRecord(const qwk::Conference& conference) {
+  model::AreaRecord record{};
+  const std::string number = std::to_string(conference.number);
+  platform::SetFieldText(record.areaNumber, number);
+  platform::SetFieldText(record.areaTag, number);
+  platform::SetFieldText(record.areaTitle, conference.name);
+  record.areaFlags = kConferenceFlags;
+  record.networkType = 0;
+  return record;
+}
+
+template <size_t N, size_t M>
+void CopyName(char (&target)[N], const char (&source)[M]) {
+  platform::SetFieldText(target, platform::FieldText(source));
+}
+
+}  // namespace
+
+void QwkPacket::ReadDoorId() {
+  std::memset(controlName, 0, sizeof controlName);
+  platform::File file;
+  if (!file.Open(dir_ + "door.id", "rb")) return;
+  const qwk::DoorFacts facts = qwk::ReadDoorId(file);
+  platform::SetFieldText(controlName, facts.controlName);
+  if (facts.acceptsAdd && facts.acceptsDrop) canConfigureOffline = 1;
+  if (facts.mixedCase) mixedCase = 1;
+}
+
+void QwkPacket::FillPacketInfo() {
+  InfHeader header{};
+  header.version = 0;  // marks QWK in the host information file
+  header.archiverType = model::PacketState().archiverCode;
+  platform::SetFieldText(header.loginName, platform::FieldText(userName));
+  platform::SetFieldText(header.sysopName, platform::FieldText(sysopName));
+  platform::SetFieldText(header.systemName, platform::FieldText(systemName));
+  header.fromToLength = 25;
+  header.subjectLength = 25;
+  header.infoHeaderLength = uint16_t(kInfHeaderSize);
+  header.areaRecordLength = uint16_t(sizeof(model::AreaRecord));
+  header.indexRecordLength = uint16_t(sizeof(model::AreaIndexRecord));
+  header.messageRecordLength = uint16_t(bluewave::kFtiRecordSize);
+  header.usesUploadFile = 1;
+  header.qwkMarker = 1;
+  platform::SetFieldText(header.packetId, model::PacketState().packetBaseName);
+  platform::RecordToBytes(header, packetInfo);
+}
+
+int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
+  platform::File control;
+  const bool haveControl = control.Open(dir_ + "control.dat", "rb");
+  qwk::TextLines lines(control);
+  qwk::ControlHead head;
+  if (haveControl) head = qwk::ReadControlHead(lines);
+  platform::SetFieldText(systemName, head.systemName);
+  platform::SetFieldText(sysopName, head.sysopName);
+  platform::SetFieldText(userName, head.userName);
+  std::memset(aliasName, 0, sizeof aliasName);
+  // The board's id names the reply packet and every file kept for the board.
+  if (!head.bbsId.empty()) model::PacketState().packetBaseName = head.bbsId;
+
+  FillPacketInfo();
+  infPath_ = platform::FieldText(config::Cfg().dataDir) + model::PacketState().packetBaseName + ".inf";
+  if (!areaFile.Open(infPath_, "w+b") || !areaFile.Write(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+
+  // A list shorter than it claims ends with the file; the file names after it are then missing too.
+  areaCount = 0;
+  for (uint32_t i = 0; haveControl && i < head.conferences; ++i) {
+    const std::optional<qwk::Conference> conference = qwk::ReadConference(lines);
+    if (!conference) break;
+    if (!conference->valid) continue;
+    const model::AreaRecord record = ConferenceRecord(*conference);
+    if (!areaFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+    ++areaCount;
+  }
+  if (haveControl) bulletinFiles = qwk::ReadControlFiles(lines);
+  if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  return model::kOpenOk;
+}
+
+int QwkPacket::OpenForReplies(const std::string& pathPrefix) {
+  infPath_ = pathPrefix + "inf";
+  if (!areaFile.Open(infPath_, "r+b")) return model::kOpenMissingFiles;
+  if (!areaFile.Seek(0) || !areaFile.ReadExact(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  InfHeader header;
+  platform::RecordFromBytes(header, packetInfo);
+  CopyName(userName, header.loginName);
+  CopyName(aliasName, header.aliasName);
+  CopyName(systemName, header.systemName);
+  CopyName(sysopName, header.sysopName);
+  const std::string id = platform::FieldText(header.packetId);
+  if (qwk::IsPlainName(id)) model::PacketState().packetBaseName = id;
+  // What the door accepted is not kept with the board; replies go out upper-cased unless the settings
+  // say the board takes mixed case.
+  mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
+  const int64_t size = areaFile.Size();
+  areaCount = size > int64_t(kInfHeaderSize) ? uint32_t((size - kInfHeaderSize) / sizeof(model::AreaRecord)) : 0;
+  try {
+    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    text.textBuffer.assign(model::kTextWindowSize, 0);
+  } catch (const std::bad_alloc&) {
+    return model::kOpenNoMemory;
+  }
+  text.textBufferFirst = 1;
+  text.textBufferLast = 0;
+  text.lines.clear();
+  text.cursorLineNumber = 0;
+  text.textFromFile = false;
+  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
+  replyCount = 0;
+  replyFileOpen = 0;
+  configChanged = 0;
+  return model::kOpenOk;
+}
+
+}  // namespace formats

@@ -1,0 +1,94 @@
+// Opening and closing a QWK packet: the door's facts, CONTROL.DAT, bulletins, the index files and the
+// area index; then the base part, which makes the flags file.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "config/configrecord.h"
+#include "formats/qwk/qwk.h"
+#include "formats/qwk/qwkpacket.h"
+#include "model/openpacket.h"
+
+namespace formats {
+
+std::unique_ptr<model::MailPacket> CreateQwkPacket() { return std::make_unique<QwkPacket>(); }
+
+namespace {
+
+// "work/MYBBS." gives "work/".
+std::string DirectoryOfPrefix(const std::string& prefix) {
+  const size_t slash = prefix.rfind(platform::kPathSeparator);
+  return slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1);
+}
+
+}  // namespace
+
+QwkPacket::~QwkPacket() { Close(); }
+
+int QwkPacket::Open(const std::string& pathPrefix) {
+  Close();
+  opened_ = true;
+  replyBuilding_ = model::PacketState().replyBuildMode;
+  fromToLength = 25;
+  subjectLength = 25;
+  areaHeaderLength = model::kPacketInfoSize;
+  areaRecordLength = sizeof(model::AreaRecord);
+  areaCacheFirst = 1;
+  areaCacheLast = 0;
+  ForgetIndexFile();
+  if (replyBuilding_) return OpenForReplies(pathPrefix);
+
+  knowsActiveAreas = 0;
+  canConfigureOffline = 0;
+  canForward = 1;
+  replyCount = 0;
+  currentIndex = 0;
+  mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
+  dir_ = DirectoryOfPrefix(pathPrefix);
+
+  // An empty packet may come without MESSAGES.DAT: it still has its conferences. Header blocks are
+  // read one at a time and exactly, so the file is read without a stream buffer that would pull in text.
+  messagesSize_ = 0;
+  if (messageFile.Open(dir_ + "messages.dat", "rb")) {
+    std::setvbuf(messageFile.Handle(), nullptr, _IONBF, 0);
+    messagesSize_ = std::max<int64_t>(messageFile.Size(), 0);
+  }
+
+  ReadDoorId();
+  std::vector<std::string> controlFiles;
+  if (int result = ReadControl(controlFiles); result != model::kOpenOk) return result;
+  try {
+    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    ndxBlocks.assign(kEntryWindowSize, 0);
+  } catch (const std::bad_alloc&) {
+    return model::kOpenNoMemory;
+  }
+  CollectBulletins(controlFiles);
+  PrepareIndexFiles();
+  if (int result = WriteAreaIndex(pathPrefix); result != model::kOpenOk) return result;
+  return MailPacket::Open(pathPrefix);
+}
+
+void QwkPacket::Close() {
+  if (!opened_) return;
+  opened_ = false;
+  areaFile.Close();
+  areaCache.clear();
+  areaCache.shrink_to_fit();
+  if (replyBuilding_) {
+    text.textBuffer.clear();
+    text.textBuffer.shrink_to_fit();
+    return;
+  }
+  messageFile.Close();
+  indexFile.Close();
+  ForgetIndexFile();
+  ndxBlocks.clear();
+  ndxBlocks.shrink_to_fit();
+  messagesSize_ = 0;
+  MailPacket::Close();
+}
+
+}  // namespace formats

@@ -1,0 +1,73 @@
+// The QWK packet class. Open turns CONTROL.DAT into the host information file (area table), makes sure
+// every conference with messages has an .NDX index, and writes the area index; headers and texts are then
+// read straight from MESSAGES.DAT through the index entry of each message.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/qwk/records.h"
+#include "model/mailpacket.h"
+#include "platform/files.h"
+
+namespace formats {
+
+class QwkPacket : public model::MailPacket {
+ public:
+  static constexpr uint32_t kEntryWindowSize = 256;
+
+  QwkPacket() = default;
+  ~QwkPacket() override;
+
+  int Open(const std::string& pathPrefix) override;
+  void Close() override;
+  bool SelectMessage(uint32_t n) override;
+  uint32_t GetMessageNumber(uint32_t n) override;
+  const char* GetMessageFrom(uint32_t n) override;
+  const char* GetMessageTo(uint32_t n) override;
+  const char* GetMessageSubject(uint32_t n) override;
+  std::optional<std::string> WriteAnsiFile() override;
+
+  // The name area-change messages go to (door.id's CONTROLNAME).
+  char controlName[26] = {};
+
+  // The index file of the area being read, and a window of its entries as block numbers.
+  platform::File ndxFile;
+  uint32_t ndxPosition = 0;  // the index position the file belongs to; 0 = none loaded
+  uint32_t ndxCount = 0;     // entries that may be read
+  std::vector<uint32_t> ndxBlocks;
+  uint32_t ndxFirst = 1, ndxLast = 0;
+
+ private:
+  int OpenForReplies(const std::string& pathPrefix);
+  void ReadDoorId();
+  // CONTROL.DAT into the names, the packet information block and the host information file.
+  int ReadControl(std::vector<std::string>& bulletinFiles);
+  void FillPacketInfo();
+  void CollectBulletins(const std::vector<std::string>& controlFiles);
+  void AddBulletin(const std::string& name);
+  // Index files for the conferences that have messages but no index file (all of them when there are
+  // none, or when the settings say to build them always).
+  void PrepareIndexFiles();
+  int WriteAreaIndex(const std::string& pathPrefix);
+
+  // The header block at a 1-based block number; false when it does not lie wholly inside MESSAGES.DAT.
+  bool ReadBlock(uint32_t block, qwk::MessageBlock& header);
+  // The current area's index file; false when it cannot be read.
+  bool LoadIndexFile();
+  // The block number of message n of the current area, 0 when there is none.
+  uint32_t EntryBlock(uint32_t n);
+  // The header of message n of the current area and its block number; 0 when it cannot be read.
+  uint32_t ReadMessageBlock(uint32_t n, qwk::MessageBlock& header);
+  void ForgetIndexFile();
+
+  bool opened_ = false;
+  bool replyBuilding_ = false;
+  std::string dir_;  // the work directory the packet was unpacked in
+  std::string infPath_;
+  int64_t messagesSize_ = 0;
+};
+
+}  // namespace formats

@@ -1,0 +1,326 @@
+// The reply store: the reply work file and its records, the names of the reply text files, and the base
+// operations through which message entry and the outbound mail manager store, read, mark and remove
+// replies. A record is on disk (flushed, the file closed and opened again) before the operation returns.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "config/configrecord.h"
+#include "config/language.h"
+#include "model/mailpacket.h"
+#include "model/openpacket.h"
+#include "model/removebytes.h"
+#include "model/replies.h"
+#include "model/textwindow.h"
+#include "platform/clock.h"
+#include "platform/endian.h"
+#include "platform/files.h"
+
+namespace model {
+
+using platform::FieldText;
+using platform::SetFieldText;
+
+namespace {
+
+std::string ReplyWorkDir() { return FieldText(config::Cfg().replyWorkDir); }
+
+// File names compare as DOS compares them.
+bool SameFileName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+         });
+}
+
+// The number of a "%05u.MSG" name (any letter case), 0 for any other name.
+uint32_t ReplyNumberOf(const std::string& name) {
+  if (name.size() != 9 || name[5] != '.') return 0;
+  uint32_t n = 0;
+  for (size_t i = 0; i < 5; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    n = n * 10 + uint32_t(name[i] - '0');
+  }
+  for (size_t i = 0; i < 3; ++i)
+    if ((name[6 + i] & ~0x20) != "MSG"[i]) return 0;
+  return n <= kMaxReplyNumber ? n : 0;
+}
+
+uint16_t NetmailWord(uint8_t choices) {
+  uint16_t word = 0;
+  for (int bit = 0; bit < 7; ++bit)
+    if (choices & (1u << bit)) word |= kNetmailChoiceWords[bit];
+  return word;
+}
+
+uint8_t NetmailChoices(uint16_t word) {
+  uint8_t choices = 0;
+  for (int bit = 0; bit < 7; ++bit)
+    if (word & kNetmailChoiceWords[bit]) choices |= uint8_t(1u << bit);
+  return choices;
+}
+
+std::string DateText(uint32_t seconds) {
+  if (seconds == 0) return "<unknown>";
+  const std::tm tm = platform::BreakDown(seconds);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d %s %02d %02d:%02d:%02d", tm.tm_mday, config::GetMonthName(tm.tm_mon),
+                tm.tm_year % 100, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return std::string(text).substr(0, kReplyDateLength);
+}
+
+// Everything of a record that AddReply and UpdateReply build alike: all but the date, the reply-to number
+// and what depends on it.
+StoredReply BuildStoredReply(MailPacket& packet, const ReplyHeader& h) {
+  StoredReply r{};  // every byte zero
+  const AreaRecord* area = nullptr;
+  if (const uint32_t found = packet.FindAreaByTag(h.areaTag.c_str())) {
+    packet.FetchArea(found);
+    area = packet.GetArea(found);
+  }
+
+  SetFieldText(r.from, h.from);
+  if ((h.replyStatus & kReplyInternet) || PacketState().packetTypeCode == kSoup)
+    SetFieldText(r.netAddress, h.to);
+  else
+    SetFieldText(r.to, h.to);
+  SetFieldText(r.subject, h.subject);
+  r.destZone = h.destZone;
+  r.destNet = h.destNet;
+  r.destNode = h.destNode;
+  r.destPoint = h.destPoint;
+
+  uint16_t attributes = 0;
+  if (h.replyStatus & kReplyPrivate) attributes |= kStoredPrivate;
+  if (h.replyStatus & kReplyNetmail) {
+    attributes |= kStoredNetmail;
+    r.netmailAttributes = NetmailWord(h.netmailAttributes);
+  }
+  r.messageAttributes = attributes;
+
+  SetFieldText(r.fileName, h.fileName);
+  if (area) {
+    SetFieldText(r.areaTag, FieldText(area->areaTag));
+    r.areaFlags = uint16_t(area->areaFlags);
+    r.networkType = area->networkType;
+  } else {
+    // No such area in this packet: the tag is kept as given, so the reply still names where it goes, and
+    // an e-mail keeps its address readable.
+    SetFieldText(r.areaTag, h.areaTag);
+    r.networkType = (h.replyStatus & kReplyInternet) ? 1 : 0;
+  }
+  return r;
+}
+
+// A text field of a record as the reply header takes it: within the field and its terminator, also when a
+// damaged record has none.
+template <size_t N>
+std::string RecordText(const char (&field)[N]) {
+  return FieldText(field).substr(0, N - 1);
+}
+
+bool WriteRecordAt(platform::File& file, int64_t offset, const StoredReply& record) {
+  uint8_t bytes[kStoredReplySize];
+  platform::RecordToBytes(record, bytes);
+  return file.Seek(offset) && file.Write(bytes, sizeof bytes) && file.Flush();
+}
+
+// Closing and opening the file again puts what was written on disk.
+void ReopenReplyFile(MailPacket& packet) {
+  packet.replyFile.Close();
+  if (!packet.replyFile.Open(packet.replyFilePath, "r+b")) packet.replyFileOpen = 0;
+}
+
+// Appends the bytes of a last record cut short to the data directory's "<base>.cut" and cuts the work file
+// to whole records. The path of that file, or nothing when the bytes stay where they are.
+std::string KeepDamagedTail(platform::File& file, const std::string& workPath, int64_t wholeEnd, int64_t size) {
+  const std::string dataDir = FieldText(config::Cfg().dataDir);
+  if (dataDir.empty() || size <= wholeEnd) return "";
+  std::string base = workPath.substr(workPath.rfind(platform::kPathSeparator) + 1);
+  base = base.substr(0, base.rfind('.'));
+  const std::string keep = dataDir + base + ".cut";
+
+  std::vector<uint8_t> bytes(size_t(size - wholeEnd));
+  if (!file.Seek(wholeEnd) || !file.ReadExact(bytes.data(), bytes.size())) return "";
+  {
+    platform::File out;
+    if (!out.Open(keep, "ab") || !out.Write(bytes.data(), bytes.size()) || !out.Flush()) return "";
+  }
+  return file.Truncate(wholeEnd) ? keep : "";
+}
+
+}  // namespace
+
+ReplyHeader& CurrentReplyHeader() {
+  static ReplyHeader header;
+  return header;
+}
+
+std::string ReplyWorkFilePath() {
+  const OpenPacketState& state = PacketState();
+  if (state.packetTypeCode == kOmen) return ReplyWorkDir() + "omen" + state.omenId + ".upl";
+  return ReplyWorkDir() + state.packetBaseName + ".upl";
+}
+
+std::string ReplyTextFileName(uint32_t n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%05u", unsigned(n));
+  return std::string(name) + ".MSG";
+}
+
+std::string ReplyTextPath(const std::string& name) { return ReplyWorkDir() + name; }
+
+uint32_t FirstFreeReplyNumber(uint32_t from) {
+  if (from == 0) from = 1;
+  // One look at the directory instead of one per number: a long-used store may hold thousands of names.
+  std::vector<bool> taken(kMaxReplyNumber + 1, false);
+  for (const platform::DirEntry& entry : platform::FindFiles(ReplyWorkDir(), "", true))
+    taken[ReplyNumberOf(entry.name)] = true;
+  for (uint32_t n = from; n <= kMaxReplyNumber; ++n)
+    if (!taken[n]) return n;
+  return 0;
+}
+
+bool IsPlainReplyFileName(const std::string& name) {
+  return !name.empty() && name.size() < kReplyFileNameLength && name != "." &&
+         name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFileHeader& newHeader) {
+  CloseReplyStore();
+  replyCount = 0;
+  replyFilePath = path;
+  replyTailFile.clear();
+
+  if (replyFile.Open(path, "r+b")) {
+    const int64_t size = replyFile.Size();
+    if (size >= int64_t(kReplyFileHeaderSize) && replyFile.Seek(0) &&
+        replyFile.ReadExact(replyFileHeader, kReplyFileHeaderSize)) {
+      const int64_t records = (size - int64_t(kReplyFileHeaderSize)) / int64_t(kStoredReplySize);
+      const int64_t wholeEnd = int64_t(kReplyFileHeaderSize) + records * int64_t(kStoredReplySize);
+      if (wholeEnd != size) replyTailFile = KeepDamagedTail(replyFile, path, wholeEnd, size);
+      replyCount = uint32_t(std::min<int64_t>(records, UINT32_MAX));
+      replyFileOpen = 1;
+      return ReplyStoreOpen::kOpened;
+    }
+    // Too short to hold its header, so it holds no record either: a fresh header goes over it.
+  } else if (platform::FileSize(path) >= 0 || !replyFile.Open(path, "w+b")) {
+    // A file that is there but cannot be written is never replaced.
+    return ReplyStoreOpen::kFailed;
+  }
+
+  platform::RecordToBytes(newHeader, replyFileHeader);
+  if (!replyFile.Seek(0) || !replyFile.Write(replyFileHeader, kReplyFileHeaderSize) || !replyFile.Flush()) {
+    replyFile.Close();
+    return ReplyStoreOpen::kFailed;
+  }
+  replyFileOpen = 1;
+  return ReplyStoreOpen::kCreated;
+}
+
+void MailPacket::CloseReplyStore() {
+  replyFile.Close();
+  replyFileOpen = 0;
+}
+
+bool MailPacket::ReadStoredReply(uint32_t r, StoredReply& record) {
+  if (!replyFile || r == 0 || r > replyCount) return false;
+  uint8_t bytes[kStoredReplySize];
+  if (!replyFile.Seek(StoredReplyOffset(r)) || !replyFile.ReadExact(bytes, sizeof bytes)) return false;
+  platform::RecordFromBytes(record, bytes);
+  return true;
+}
+
+bool MailPacket::AppendStoredReply(const StoredReply& record) {
+  if (!replyFile) return false;
+  const int64_t end = StoredReplyOffset(replyCount + 1);
+  // Only whole records lie before the end: bytes that are not ours (a damaged record that could not be
+  // kept elsewhere) are never written over.
+  if (replyFile.Size() != end) return false;
+  if (!WriteRecordAt(replyFile, end, record)) {
+    replyFile.Truncate(end);  // no half record is left behind
+    return false;
+  }
+  ++replyCount;
+  ReopenReplyFile(*this);
+  return true;
+}
+
+bool MailPacket::ReadReply(uint32_t r) {
+  StoredReply record;
+  const bool read = ReadStoredReply(r, record);
+  EmptyTextWindow(text);
+  if (!read) return false;
+
+  ReplyHeader& h = CurrentReplyHeader();
+  h = ReplyHeader{};
+  h.from = RecordText(record.from);
+  h.to = record.networkType == 1 ? RecordText(record.netAddress) : RecordText(record.to);
+  h.subject = RecordText(record.subject);
+  h.dateText = DateText(record.dateWritten);
+  h.replyTo = record.replyTo;
+  h.destZone = record.destZone;
+  h.destNet = record.destNet;
+  h.destNode = record.destNode;
+  h.destPoint = record.destPoint;
+  h.fileName = RecordText(record.fileName);
+  h.areaTag = RecordText(record.areaTag);
+
+  const uint16_t attributes = record.messageAttributes;
+  if (attributes & kStoredInactive) h.replyStatus |= kReplyInactive;
+  if (attributes & kStoredPrivate) h.replyStatus |= kReplyPrivate;
+  if (attributes & kStoredNetmail) {
+    h.replyStatus |= kReplyNetmail;
+    h.netmailAttributes = NetmailChoices(record.netmailAttributes);
+  }
+  return true;
+}
+
+void MailPacket::AddReply() {
+  if (!replyFile) return;
+  const ReplyHeader& h = CurrentReplyHeader();
+  StoredReply record = BuildStoredReply(*this, h);
+  record.dateWritten = uint32_t(platform::Now());
+  record.replyTo = h.replyTo;
+  if (h.replyTo != 0) {
+    record.messageAttributes = uint16_t(record.messageAttributes | kStoredIsReply);
+    if (replyId[0] && !(h.replyStatus & kReplyInternet))
+      SetFieldText(record.netAddress, "REPLY: " + FieldText(replyId));
+  }
+  AppendStoredReply(record);
+}
+
+void MailPacket::UpdateReply(uint32_t r) {
+  if (!replyFile || r == 0 || r > replyCount) return;
+  const ReplyHeader& h = CurrentReplyHeader();
+  StoredReply record = BuildStoredReply(*this, h);
+  record.dateWritten = uint32_t(platform::Now());
+  record.replyTo = h.replyTo;
+  WriteRecordAt(replyFile, StoredReplyOffset(r), record);
+  ReopenReplyFile(*this);
+}
+
+void MailPacket::SetReplyInactive(uint32_t r, bool on) {
+  StoredReply record;
+  if (!ReadStoredReply(r, record)) return;
+  const uint16_t attributes = record.messageAttributes;
+  record.messageAttributes = uint16_t(on ? attributes | kStoredInactive : attributes & ~kStoredInactive);
+  WriteRecordAt(replyFile, StoredReplyOffset(r), record);
+}
+
+void MailPacket::DeleteReply(uint32_t r) {
+  if (!ReadReply(r)) return;
+  const std::string name = CurrentReplyHeader().fileName;
+  if (!RemoveFileRange(replyFile, StoredReplyOffset(r), int64_t(kStoredReplySize))) return;
+  replyFile.Flush();
+  --replyCount;
+
+  // Several records may share one text (the area requests of some formats): it goes with the last of them.
+  if (!IsPlainReplyFileName(name)) return;
+  StoredReply other;
+  for (uint32_t i = 1; i <= replyCount; ++i)
+    if (ReadStoredReply(i, other) && SameFileName(RecordText(other.fileName), name)) return;
+  platform::RemoveFile(ReplyTextPath(name));
+}
+
+}  // namespace model

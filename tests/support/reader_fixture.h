@@ -1,0 +1,107 @@
+// The message reader under the headless console: a Blue Wave packet made the current packet, the
+// shipped key bindings in the current directory, and the reader's state and toggles fresh.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/preferences.h"
+#include "model/mailpacket.h"
+#include "model/textoptions.h"
+#include "platform/headless_console.h"
+#include "reader/messagereader.h"
+#include "reader/readerstate.h"
+#include "setup/tables.h"
+#include "tests/support/bluewave_fixture.h"
+#include "ui/keybindings.h"
+
+namespace testsupport {
+
+class ReaderTest : public BlueWaveTest {
+ protected:
+  void SetUp() override {
+    BlueWaveTest::SetUp();
+    cwd_ = std::make_unique<ScopedCwd>(tmp.path());
+    ASSERT_TRUE(ui::WriteKeyBindings(ui::DefaultKeyBindings(), ui::kKeyFileName));
+    reader::Reader() = reader::ReaderState{};
+    model::TextOptions() = model::TextDisplayOptions{};
+    setup::ResetTranslationTables();
+    SetReadPreferences(false, 0);
+  }
+  void TearDown() override {
+    if (model::CurrentPacket()) model::CurrentPacket()->Close();
+    model::CurrentPacket().reset();
+    cwd_.reset();
+    BlueWaveTest::TearDown();
+  }
+
+  // Writes the packet and makes it the program's current packet.
+  void OpenCurrent(const builders::BwPacket& p) {
+    ASSERT_EQ(Open(p), model::kOpenOk);
+    model::CurrentPacket() = std::move(packet);
+  }
+  model::MailPacket& Current() { return *model::CurrentPacket(); }
+
+  // The user's defaults: "Automatically to title scan" and "Read msgs sorted on".
+  void SetReadPreferences(bool autoTitleScan, int sortKey) {
+    config::PreferenceRecord r = config::BuiltInPreferences();
+    r.readFlags = autoTitleScan ? (r.readFlags | config::kPrefAutoTitleScan) : (r.readFlags & ~config::kPrefAutoTitleScan);
+    r.readSort = uint8_t(sortKey);
+    config::SavePreferences(1, "", "", r);
+    config::ResetPreferences();
+  }
+
+  // Runs the reader until it ends (true) or the keys run out (false); the console keeps what was
+  // presented last.
+  bool Read(reader::ReaderView view) {
+    try {
+      reader::ReadMessages(view);
+      return true;
+    } catch (const platform::KeysExhausted&) {
+      return false;
+    }
+  }
+
+  // Flag words of area messages, set before reading.
+  void SetFlags(const char* area, uint32_t message, uint16_t flags) {
+    ASSERT_TRUE(Current().SelectArea(area));
+    Current().SetMessageFlags(message, flags);
+  }
+  uint16_t Flags(const char* area, uint32_t message) {
+    EXPECT_TRUE(Current().SelectArea(area));
+    return Current().GetMessageFlags(message);
+  }
+
+  // The presented row as code page 437 bytes (what the user saw at the last key wait).
+  std::string Shown(int y) {
+    std::string row;
+    for (int x = 1; x <= console().Columns(); ++x) row += char(console().CharAt(x, y));
+    return row;
+  }
+  uint8_t ShownAttr(int x, int y) { return console().AttrAt(x, y); }
+  // The presented text from column x on.
+  std::string ShownAt(int x, int y, size_t length) { return Shown(y).substr(size_t(x - 1), length); }
+
+ private:
+  std::unique_ptr<ScopedCwd> cwd_;
+};
+
+// An area "1" with the messages, numbered 1, 2, ...
+inline builders::BwPacket OneArea(const std::vector<builders::BwMessage>& messages,
+                                  uint16_t flags = builders::kBwAreaActive | builders::kBwAreaPost) {
+  builders::BwPacket p;
+  p.loginName = "Demo User";
+  builders::BwArea area{"1", "MAIN", "Main Board", flags, 0, messages};
+  p.areas = {area};
+  return p;
+}
+
+// A text of lines "Line 1" .. "Line n".
+inline std::string NumberedLines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "Line " + std::to_string(i) + "\n";
+  return text;
+}
+
+}  // namespace testsupport
