@@ -5,6 +5,8 @@
 #include "config/language.h"
 #include "config/mainactions.h"
 #include "config/preferences.h"
+#include "entry/templates.h"
+#include "model/templatehook.h"
 #include "platform/console.h"
 #include "platform/fileutil.h"
 #include "setup/tables.h"
@@ -153,6 +155,8 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
   DrawStartScreen();
   OfferMissingDirectories();
   setup::ResetTranslationTables();
+  // The Blue Wave upload header's templates are expanded as message entry expands its own.
+  model::SetTemplateExpander(&entry::ExpandTemplate);
   if (s.configCreated) ShowCreatedMessage();
   ResumeInterruptedWork();
 

@@ -21,9 +21,10 @@ std::string NormaliseLineEnds(const std::string& text, bool lfOnly);
 // file's name. False when the copy cannot be made: the file is then as it was.
 bool NormaliseLineEndsInFile(const std::string& path, bool lfOnly);
 
-// Letters A-Z and a-z turned by 13 places; with keepFirstLine the first line stays (a QWK "TO:" line).
-std::string Rot13Text(std::string text, bool keepFirstLine);
-bool Rot13File(const std::string& path, bool keepFirstLine);
+// Letters A-Z and a-z turned by 13 places. With keepToLine a first line starting with "TO:" stays as it is
+// (QWK boards read the addressee from it).
+std::string Rot13Text(std::string text, bool keepToLine);
+bool Rot13File(const std::string& path, bool keepToLine);
 
 // The whole file, or false when it cannot be read; and writing one anew.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

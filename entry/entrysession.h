@@ -56,6 +56,10 @@ enum class EntryOption : uint8_t {
   AddressBookLookup,
 };
 
+struct Address {
+  uint16_t zone = 0, net = 0, node = 0, point = 0;
+};
+
 struct EntrySession {
   explicit EntrySession(model::MailPacket& p) : packet(p) {}
 
@@ -69,6 +73,8 @@ struct EntrySession {
   bool toUser = false;
   uint32_t firstNewReply = 0;  // the first stored reply this call adds
   std::string answeredSender;
+  std::string answeredSubject;  // as the header screen got it (cut and translated)
+  bool subjectGiven = false;
   EntryOptions options;
 
   // The area written in, as the per-area checks found it.
@@ -77,9 +83,10 @@ struct EntrySession {
   bool privateFixed = false;
   bool senderEditable = false;
 
-  // A destination taken from a Hippo subject ("2:201/7 subject").
+  // A destination taken from a Hippo subject ("2:201/7 subject"), and the one an edited stored reply had.
   bool subjectAddress = false;
-  uint16_t subjectZone = 0, subjectNet = 0, subjectNode = 0, subjectPoint = 0;
+  Address subjectDestination;
+  Address storedDestination;
 
   bool editingAgain = false;
   CopyMode copies = CopyMode::None;
@@ -124,6 +131,10 @@ HeaderExit RunHeaderScreen(EntrySession& s);
 bool ApplyOption(EntrySession& s, EntryOption option);
 // A check mark or a blank for a set or clear option.
 uint8_t CheckMark(bool on);
+// The hot letter (upper case) of a language text, the letter after its "~"; 0 when it has none.
+char HotLetterOf(int text);
+// A text centred on a frame row between columns x1 and x2 (a bottom title, a box title).
+void PutFrameText(int x1, int x2, int y, const std::string& text, uint8_t attr);
 
 // starttext.cpp
 enum class StartResult : uint8_t {
@@ -134,6 +145,8 @@ enum class StartResult : uint8_t {
 StartResult PrepareStartingText(EntrySession& s);
 // A yes/no question with language text 173; Enter says yes, Esc no.
 bool AskEditText();
+// The file's modification time, finer than seconds; -1 when it does not exist.
+int64_t FileStamp(const std::string& path);
 
 // aftereditmenu.cpp
 enum class AfterEdit : uint8_t { Save, EditAgain, Discard };

@@ -1,5 +1,7 @@
 #include "entry/quoting.h"
 
+#include <algorithm>
+
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "model/mailpacket.h"

@@ -223,7 +223,7 @@ class TaglineList {
     if (again && !search_.empty()) {
       ++from;
     } else {
-      std::optional<std::string> text = AskText("Search tagline", kSearchLength, search_, ui::kEditUpperCase);
+      std::optional<std::string> text = AskText("Search tagline", kSearchLength, "", ui::kEditUpperCase);
       if (!text || text->empty()) return 0;
       search_ = *text;
     }
@@ -237,7 +237,7 @@ class TaglineList {
   }
 
   int ChangeFile(ui::PickList& l) {
-    std::optional<std::string> name = AskText(GetLanguageText(259), kFileNameLength, session_.file.Name(), 0);
+    std::optional<std::string> name = AskText(GetLanguageText(259), kFileNameLength, "", 0);
     if (!name || name->empty()) return 0;
     TaglineFile next;
     if (!platform::FileExists(*name) || !next.Open(*name)) {

@@ -9,6 +9,7 @@
 #include "config/preferences.h"
 #include "model/mailpacket.h"
 #include "packets/closing.h"
+#include "packets/offlineconfig.h"
 #include "packets/packetinfo.h"
 #include "packets/session.h"
 #include "packets/textmenu.h"
@@ -137,8 +138,8 @@ void RunPacketMenu() {
       menu.Mark(bar);
     }
     if (what == MenuKey::Chosen && bar == kAreaList) reader::AreaList();
-    // Outbound mail, message entry, bulletins, new files and the offline configuration lead back here
-    // until they are in the program.
+    if (what == MenuKey::Chosen && bar == kOfflineConfig) OfflineConfiguration(44, 4, 76, 12);
+    // Outbound mail, message entry, bulletins and new files lead back here until they are in the program.
     if (bar == kClose && CloseFromMenu()) break;
   }
   ui::RestoreScreen(saved);

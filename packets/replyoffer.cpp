@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/endian.h"
 #include "platform/files.h"
+#include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -65,7 +66,9 @@ int AskWhatToDo(const std::string& path, int64_t fileTime, bool closing) {
   }
 }
 
-void TakeInReplies(const std::string& path, uint8_t archiverCode) {
+// False when the archiver failed: the reply packet may be damaged, and whatever came out of it is not
+// all there was.
+bool TakeInReplies(const std::string& path, uint8_t archiverCode) {
   model::OpenPacketState& state = model::PacketState();
   model::MailPacket* packet = model::CurrentPacket().get();
   if (packet) packet->SaveReplies();
@@ -77,8 +80,9 @@ void TakeInReplies(const std::string& path, uint8_t archiverCode) {
   run.names = {path};
   run.dir = replyWorkDir;
   run.bannerText = 19;
-  RunArchiver(run);
+  const bool unpacked = RunArchiver(run) == 0;
   if (packet) packet->LoadReplies();
+  return unpacked;
 }
 
 }  // namespace
@@ -95,8 +99,14 @@ void OfferReplyPacket(const std::string& path, bool closing) {
   model::OpenPacketState& state = model::PacketState();
   switch (choice) {
     case kTakeIn:
-      TakeInReplies(path, archiverCode);
+      if (TakeInReplies(path, archiverCode)) {
+        ui::RestoreScreen(saved);
+        break;
+      }
+      // Left alone as with "leave it": closing must not replace or delete what could not be read.
       ui::RestoreScreen(saved);
+      ui::ErrorBox("Could not unpack " + FileNameOf(path) + ", it is left as it is");
+      state.repliesLoaded = false;
       break;
     case kDelete:
       platform::RemoveFile(path);

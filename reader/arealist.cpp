@@ -11,7 +11,9 @@
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
+#include "packets/opening.h"
 #include "platform/endian.h"
+#include "reader/laterfeatures.h"
 #include "reader/messagereader.h"
 #include "reader/purge.h"
 #include "setup/tables.h"
@@ -258,8 +260,18 @@ class AreaListScreen {
 
 }  // namespace
 
-// Message entry is not in the program yet; the area list already says where a new message goes.
-void EnterNewMessageFromAreaList(uint32_t /*area*/, bool /*privateMessage*/) {}
+void EnterNewMessageFromAreaList(uint32_t area, bool privateMessage) {
+  model::MailPacket* packet = model::CurrentPacket().get();
+  if (!packet || !packets::EnsureRepliesLoaded()) return;
+  MessageEntryRequest request;
+  request.area = area;
+  // A newsgroup takes its messages to the group, which its title names.
+  const uint16_t attributes = packet->GetAreaAttributes(area);
+  const bool newsgroup = (attributes & model::kAttrInternet) && !(attributes & model::kAttrNetmail);
+  request.to = newsgroup ? packet->GetAreaTitle(area) : "All";
+  request.isPrivate = privateMessage;
+  EnterMessage(request);
+}
 
 void AreaList() {
   model::MailPacket* packet = model::CurrentPacket().get();

@@ -1,22 +1,34 @@
 #include "reader/laterfeatures.h"
 
+#include "config/language.h"
+#include "entry/areapicker.h"
+#include "entry/messageentry.h"
+#include "model/mailpacket.h"
+#include "reader/readerstate.h"
 #include "ui/screen.h"
 
 namespace reader {
 
-// Message entry is not in the program yet: nothing is written.
-bool EnterMessage(const MessageEntryRequest&) { return false; }
-// Comes with message entry's area picker.
-uint32_t PickArea() { return 0; }
-// Comes with message entry's area picker; the flag is cleared as it will be then.
+bool EnterMessage(const MessageEntryRequest& request) {
+  model::MailPacket* packet = model::CurrentPacket().get();
+  if (!packet || request.area == 0 || request.area > packet->areaCount) return false;
+  entry::EntryRequest entryRequest;
+  entryRequest.replyTo = request.replyTo;
+  entryRequest.areaTag = packet->GetAreaTag(request.area);
+  entryRequest.to = request.to;
+  entryRequest.subject = request.subject;
+  entryRequest.isPrivate = request.isPrivate;
+  entryRequest.mode = uint8_t(request.mode);
+  entryRequest.toUser = request.toUser;
+  return entry::EnterMessage(entryRequest);
+}
+uint32_t PickArea() { return entry::AreaPicker(config::GetLanguageText(21), Reader().areaIndex); }
+// The picker writes the message itself, in the area it makes current: nothing is left for the caller.
 uint32_t PickNewMessageArea() {
-  ReplyInAnotherArea() = false;
+  entry::PickNewMessageArea(false);
   return 0;
 }
-bool& ReplyInAnotherArea() {
-  static bool flag = false;
-  return flag;
-}
+bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
 
 // Comes with the search; until then nothing matches.
 bool KeywordSearch(uint32_t, ReaderView, uint32_t) { return false; }

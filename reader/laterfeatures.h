@@ -1,6 +1,6 @@
-// What the reader hands over to features that are not in the program yet: message entry, the area
-// picker, search, translation table choice, the outbound mail manager, the ANSI viewer, the address
-// book and PGP. Each does nothing until its feature lands and replaces the body.
+// What the reader hands over to features outside it: message entry with its area pickers; and search,
+// translation table choice, the outbound mail manager, the ANSI viewer, the address book and PGP, each of
+// which does nothing until its feature lands and replaces the body.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,8 @@ struct MessageEntryRequest {
 bool EnterMessage(const MessageEntryRequest& request);
 // The area picker of message entry: an area index, or 0 when nothing was chosen.
 uint32_t PickArea();
-// The picker for a new message in another area (clears the reply-in-another-area flag).
+// A new message in an area chosen from the area picker, written there by message entry (which clears the
+// reply-in-another-area flag); always 0, as nothing is left for the caller to write.
 uint32_t PickNewMessageArea();
 // Message entry's reply-in-another-area flag.
 bool& ReplyInAnotherArea();

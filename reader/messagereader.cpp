@@ -136,9 +136,17 @@ ReaderAction RunTitleScan() {
 void RunLoop(ReaderAction action) {
   for (;;) {
     switch (action) {
-      case ReaderAction::Wait:
-        action = HandleReaderKey(ui::ReadFullKey());
+      case ReaderAction::Wait: {
+        const int columns = ui::Screen().columns, rows = ui::Screen().rows;
+        const ui::Key key = ui::ReadFullKey();
+        // A terminal that changed its size gets the message laid out anew before the key counts.
+        if (ui::Screen().columns != columns || ui::Screen().rows != rows) {
+          action = ShowMessage(ReaderAction::Reload);
+          if (action != ReaderAction::Wait) break;
+        }
+        action = HandleReaderKey(key);
         break;
+      }
       case ReaderAction::Show:
       case ReaderAction::ShowForward:
       case ReaderAction::ShowBackward:
@@ -241,6 +249,11 @@ ReaderAction ShowMessage(ReaderAction how) {
   ReaderState& r = Reader();
   model::MailPacket* packet = Packet();
   if (!packet || r.count == 0) return ReaderAction::End;
+  const uint32_t rows = uint32_t(ListRows());
+  if (r.bar > rows) {
+    r.top += r.bar - rows;
+    r.bar = rows;
+  }
   uint32_t message = 0;
   for (;;) {
     message = SelectForShowing(r.Position());

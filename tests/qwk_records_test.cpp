@@ -188,7 +188,7 @@ TEST_F(QwkTextFileTest, LinesEndAtCrLfOrEitherAndAtTheEndOfFileMark) {
 
 TEST_F(QwkTextFileTest, ConferenceListAndFileNames) {
   TextLines lines(FileWith("0\r\nMain\r\n1000\r\nA name longer than forty-nine characters, cut there!!\r\n"
-                           "x\r\nNot a number\r\n70000\r\nToo big\r\nHELLO\r\n../EVIL\r\nGOODBYE\r\nEXTRA\r\n"));
+                           "x\r\nNot a number\r\n100000\r\nToo big\r\nHELLO\r\n../EVIL\r\nGOODBYE\r\nEXTRA\r\n"));
   std::vector<Conference> list;
   for (int i = 0; i < 4; ++i) list.push_back(*ReadConference(lines));
   EXPECT_TRUE(list[0].valid);

@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/preferences.h"
 #include "model/records.h"
+#include "packets/packetmenu.h"
 #include "reader/arealist.h"
 #include "setup/tables.h"
 #include "tests/support/bluewave_fixture.h"
@@ -302,6 +303,42 @@ TEST_F(AreaListTest, PurgeFromTheListKeepsEveryRow) {
             ListRow({{9, "3"}, {11, "C Programming"}, {62, kDot}, {68, kDot}, {76, kDot}}));
   EXPECT_EQ(Current().areaCount, 3u);
   EXPECT_EQ(Current().indexCount, 1u);
+}
+
+TEST_F(AreaListTest, ThePacketMenusFirstEntryOpensTheList) {
+  OpenCurrent(testsupport::SampleBwPacket());
+  Key(ui::kEnter);
+  try {
+    packets::RunPacketMenu();
+  } catch (const platform::KeysExhausted&) {
+  }
+  EXPECT_NE(Shown(3).find(" Message areas "), std::string::npos);
+  EXPECT_EQ(BarArea(), "1");
+}
+
+TEST_F(AreaListTest, LeavingTheReaderAdvancesTheBar) {
+  SetReadPreferences(false, true);  // the reader then starts in the title scan, which Esc leaves
+  BwPacket p;
+  p.areas = {Area("1", "One", 2), Area("2", "Two", 1), Area("3", "Three", 1), Area("4", "Four", 1)};
+  struct Case {
+    const char* name;
+    std::vector<K> keys;
+    std::string area;
+  } cases[] = {
+      {"from 1 to the next area with unread mail", {kEnter, kEsc}, "3"},
+      {"from 3 one row further", {kDown, kDown, kEnter, kEsc}, "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Work("MYBBS.xti"));
+    OpenCurrent(p);
+    MarkRead({"2", "4"});
+    ASSERT_TRUE(RunList(c.keys));
+    EXPECT_NE(Shown(3).find(" Message areas "), std::string::npos);
+    EXPECT_EQ(BarArea(), c.area);
+    model::CurrentPacket()->Close();
+    model::CurrentPacket().reset();
+  }
 }
 
 }  // namespace

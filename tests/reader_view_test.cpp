@@ -87,16 +87,17 @@ TEST_F(ReaderTest, HeaderShowsTheMessageFields) {
 
 TEST_F(ReaderTest, ThreadTargetsAreShownInViewOrder) {
   OpenCurrent(Thread());
-  Ext(scan::End);  // not bound to a move: the view stays on message 1
   Ext(scan::Right);
   Ext(scan::Right);
+  Key('[');  // "See previous message in thread"
+  console().RecordScreens(true);
   EXPECT_FALSE(Read(1));
-  EXPECT_EQ(ShownAt(8, 2, 3), "3/3");
-  EXPECT_NE(Shown(6).find(" Original #2 "), std::string::npos) << Shown(6);
-  // "See previous message in thread" goes to that position with the bar on the first row.
-  Key('[');
-  EXPECT_FALSE(Read(1));
-  EXPECT_EQ(ShownAt(8, 2, 3), "2/3");
+  const std::string third = console().Screens().at(2);
+  EXPECT_NE(third.find(config::GetLanguageText(73) + std::string("3/3  #103")), std::string::npos) << third;
+  EXPECT_NE(third.find(" Original #2 "), std::string::npos) << third;
+  EXPECT_EQ(ShownAt(8, 2, 9), "2/3  #102");
+  EXPECT_EQ(reader::Reader().bar, 1u);
+  EXPECT_EQ(reader::Reader().top, 1u);
 }
 
 TEST_F(ReaderTest, NetmailSenderShowsTheAddressWithThePoint) {

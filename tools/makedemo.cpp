@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/qwk_builder.h"
 
 namespace {
 
@@ -337,6 +338,98 @@ BwPacket NorthpointPacket() {
   return p;
 }
 
+// Harbour Light BBS: a QWK board with conferences above 255, a subject longer than the header holds,
+// a text over many blocks, personal mail and an empty conference to add.
+builders::QwkPacket MyQwkPacket() {
+  builders::QwkPacket p;
+  p.bbsId = "MYQWK";
+  p.systemName = "Harbour Light BBS";
+  p.city = "Turku, Finland";
+  p.phone = "+358 2 555 0199";
+  p.sysopLine = "Kaisa Nieminen, Sysop";
+  p.dateLine = "03-12-2024,07:45:10";
+  p.userName = "DEMO USER";
+  p.firstBlock = "Produced by HarbourMail 1.2 for Harbour Light BBS";
+  p.conferences = {{0, "Main Board"},      {2, "E-Mail"},           {7, "Local Chat"},
+                   {1001, "Offline Readers"}, {1002, "Amateur Radio"}};
+  p.controlFiles = {"HELLO", "NEWS", "GOODBYE"};
+  p.doorId = {{"DOOR", "HarbourMail"},    {"VERSION", "1.2"},       {"SYSTEM", "Harbour Light BBS"},
+              {"CONTROLNAME", "MYQWK"}, {"CONTROLTYPE", "ADD"}, {"CONTROLTYPE", "DROP"}};
+
+  auto message = [](uint16_t conference, uint32_t number, const char* date, const char* time, const char* from,
+                    const char* to, const std::string& subject, const std::string& text) {
+    builders::QwkMessage m;
+    m.conference = conference;
+    m.number = number;
+    m.date = date;
+    m.time = time;
+    m.from = from;
+    m.to = to;
+    m.subject = subject;
+    m.text = text;
+    return m;
+  };
+
+  builders::QwkMessage welcome =
+      message(0, 2201, "03-10-24", "09:15", "KAISA NIEMINEN", "DEMO USER", "Welcome to Harbour Light",
+              "Hello Demo User,\n\n"
+              "welcome to Harbour Light BBS! Your QWK packet holds the conferences you\n"
+              "selected; add more with the offline configuration of your reader.\n\n"
+              "Kaisa (your sysop)\n");
+  welcome.status = '+';
+  builders::QwkMessage hours = message(0, 2202, "03-11-24", "18:00", "KAISA NIEMINEN", "ALL", "New opening hours",
+                                       "From April on the board answers around the clock.\n");
+  builders::QwkMessage thanks =
+      message(0, 2203, "03-11-24", "20:42", "MIKKO LAINE", "KAISA NIEMINEN", "Re: New opening hours",
+              " KN> From April on the board answers around the clock.\n\nGreat news, thank you!\n\nMikko\n");
+  thanks.reference = 2202;
+
+  builders::QwkMessage mail = message(2, 2204, "03-09-24", "22:05", "HENRIK SAND", "DEMO USER", "Your uploads",
+                                      "Hi,\n\nthe two files you sent are in the library now.\n\nHenrik\n");
+  mail.status = '*';
+
+  const std::string longSubject = "Offline readers compared: QWK, Blue Wave and SOUP";
+  std::string comparison = "\xFF@SUBJECT: " + longSubject + "\n";
+  comparison +=
+      "Every few months someone asks which packet format to use, so here is a short\n"
+      "comparison. Each section ends with a summary line.\n\n";
+  const char* const formats[] = {"QWK", "Blue Wave", "SOUP"};
+  const char* const notes[] = {
+      "the oldest of the three, with 25-character names and subjects in the header and\n"
+      "128-byte blocks for the text; long subjects travel in the text itself.",
+      "area records, message records and texts in separate files; names of 35 characters\n"
+      "and subjects of 71.",
+      "plain Internet mail and news in a zip; every header line survives, nothing is cut."};
+  for (int i = 0; i < 3; ++i) {
+    comparison += std::string(formats[i]) + ":\n";
+    for (int k = 1; k <= 4; ++k)
+      comparison += "  " + std::to_string(k) + ". " + notes[i] + "\n";
+    comparison += "  Summary: " + std::string(formats[i]) + " does the job it was made for.\n\n";
+  }
+  comparison += "--- HarbourMail 1.2\n";
+  builders::QwkMessage compare =
+      message(1001, 501, "03-08-24", "14:30", "PETER HOLM", "ALL", longSubject, comparison);
+  builders::QwkMessage answer =
+      message(1001, 502, "03-09-24", "08:12", "ANNA VIRTANEN", "PETER HOLM", "Re: " + longSubject,
+              "\xFF@SUBJECT: Re: " + longSubject + "\n"
+              " PH> Every few months someone asks which packet format to use\n\n"
+              "And every few months the answer is the same: the one your board sends!\n");
+  answer.reference = 501;
+  builders::QwkMessage toUser = message(1001, 503, "03-10-24", "12:00", "PETER HOLM", "DEMO USER",
+                                        "Your question about QWK", "Hello Demo,\n\n"
+                                        " DU> Why are QWK names all in capitals?\n\n"
+                                        "Old doors wrote them that way; your reader shows them in mixed case.\n");
+  builders::QwkMessage radio = message(1002, 77, "03-10-24", "21:17", "TOMAS EK", "ALL", "Antenna for 40 m",
+                                       "Has anyone built a dipole for 40 m on a small balcony?\n\n73, Tomas\n");
+
+  // MESSAGES.DAT as a door writes it: conference by conference.
+  p.messages = {welcome, hours, thanks, mail, compare, answer, toUser, radio};
+  p.files = {{"HELLO", "Welcome to Harbour Light BBS!\r\n\r\nPlease read the rules in bulletin 1.\r\n"},
+             {"NEWS", "Harbour Light news\r\n\r\n* Conferences of the FidoNet echoes now start at 1000.\r\n"},
+             {"BLT-0.1", "Rules of the board\r\n\r\n1. Be polite.\r\n2. Real names only.\r\n"}};
+  return p;
+}
+
 bool MakePacket(const BwPacket& packet, const std::string& packetName, const std::string& downloadDir) {
   std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("makedemo-" + std::to_string(::getpid()) + "-" + packet.baseName);
@@ -357,6 +450,19 @@ bool MakeNorthpoint(const std::string& downloadDir) {
   return MakePacket(NorthpointPacket(), builders::BlueWavePacketName("NORTHPT", 1, 1), downloadDir);
 }
 
+bool MakeMyQwk(const std::string& downloadDir) {
+  const builders::QwkPacket packet = MyQwkPacket();
+  std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("makedemo-" + std::to_string(::getpid()) + "-" + packet.bbsId);
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  std::filesystem::create_directories(scratch, ec);
+  bool ok = !ec && builders::ZipQwkPacket(packet, scratch.string() + "/", downloadDir + "MYQWK.QWK");
+  std::filesystem::remove_all(scratch, ec);
+  if (!ok) std::fprintf(stderr, "makedemo: could not write %sMYQWK.QWK\n", downloadDir.c_str());
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -370,5 +476,6 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, ec);
   bool ok = MakeMyBbs(dir);
   ok = MakeNorthpoint(dir) && ok;
+  ok = MakeMyQwk(dir) && ok;
   return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/bluewave/offlineconfig.h"
 #include "formats/bluewave/records.h"
 #include "model/mailpacket.h"
 #include "platform/files.h"
@@ -33,15 +34,39 @@ class BlueWavePacket : public model::MailPacket {
   const char* GetMessageTo(uint32_t n) override;
   const char* GetMessageSubject(uint32_t n) override;
   std::optional<std::string> WriteAnsiFile() override;
+  void LoadReplies() override;
+  void SaveReplies() override;
+  void LoadOfflineConfig() override;
+  void SaveOfflineConfig() override;
+
+  // SaveOfflineConfig that may keep the .PDQ of a host above version 2 as the working copy of the
+  // settings while the offline configuration menu runs (the menu's screens read and write it); the
+  // last save of the menu drops it.
+  void WriteOfflineConfig(bool keepWorkingPdq);
+  // The settings the offline configuration's screens start from: the .PDQ's header, else the packet
+  // information block's.
+  bluewave::PdqHeader CurrentPdqHeader();
+  // Writes the header at the start of the .PDQ; a missing .PDQ is made first, with the .OLC extras
+  // taken from the packet information block. False when it cannot be written.
+  bool StorePdqHeader(const bluewave::PdqHeader& header);
 
   platform::File recordFile;                     // the .FTI
   std::vector<bluewave::FtiRecord> recordCache;  // messages recordCacheFirst..recordCacheLast of the area
+  // What only the .OLC carries (new-files list type, largest packet, automatic macros), from
+  // LoadOfflineConfig until SaveOfflineConfig.
+  bluewave::OlcExtras offlineExtras;
 
  private:
   int OpenFiles(const std::string& pathPrefix);
   void TakeHeaderFields(const std::string& pathPrefix);
   void CollectBulletins();
   void AddBulletin(const std::string& dir, const std::string& name);
+  void WriteUploadIndex();
+  bluewave::InfHeader Info() const;
+  // The tags of the areas the host is to scan: those to be added, and the active ones not to be dropped.
+  std::vector<std::string> ScannedAreaTags();
+  // Opens the .PDQ for update, or makes it from the packet information block; its header in header.
+  bool OpenPdq(platform::File& file, bluewave::PdqHeader& header);
 
   // Byte offset of message n of the current area in the .FTI.
   int64_t RecordOffset(uint32_t n) const;

@@ -106,7 +106,8 @@ std::optional<Conference> ReadConference(TextLines& lines) {
   const std::optional<std::string> numberLine = lines.Next();
   if (!numberLine) return std::nullopt;
   Conference conference;
-  const std::optional<uint32_t> number = FieldNumber(Trimmed(numberLine->substr(0, 5)));
+  // A number of more than five digits is no conference number, not one cut to five.
+  const std::optional<uint32_t> number = FieldNumber(Trimmed(*numberLine));
   conference.valid = number && *number <= 65535;
   conference.number = conference.valid ? uint16_t(*number) : 0;
   conference.name = TrimmedEnd(lines.Next().value_or(std::string())).substr(0, 49);

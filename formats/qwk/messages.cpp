@@ -106,7 +106,8 @@ uint32_t QwkPacket::EntryBlock(uint32_t n) {
 
 uint32_t QwkPacket::ReadMessageBlock(uint32_t n, MessageBlock& header) {
   const uint32_t block = EntryBlock(n);
-  return ReadBlock(block, header) ? block : 0;
+  // An entry that points into a text finds no block count there: the message is shown empty.
+  return ReadBlock(block, header) && qwk::BlockCount(header) ? block : 0;
 }
 
 bool QwkPacket::SelectMessage(uint32_t n) {

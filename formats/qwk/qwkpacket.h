@@ -59,7 +59,8 @@ class QwkPacket : public model::MailPacket {
   bool LoadIndexFile();
   // The block number of message n of the current area, 0 when there is none.
   uint32_t EntryBlock(uint32_t n);
-  // The header of message n of the current area and its block number; 0 when it cannot be read.
+  // The header of message n of the current area and its block number; 0 when it cannot be read or the
+  // block is no header.
   uint32_t ReadMessageBlock(uint32_t n, qwk::MessageBlock& header);
   void ForgetIndexFile();
 

@@ -1,0 +1,25 @@
+// Where message entry meets the address book and PGP. The header screen already offers their options;
+// each does nothing until its feature is in the program.
+#include <string>
+
+#include "entry/entrysession.h"
+
+namespace entry {
+
+// Comes with the address book: until then no quick key names an entry.
+bool LookUpAddressQuickKey(EntrySession&, const std::string&, bool) { return false; }
+// Comes with the address book: until then there is no list to choose from.
+bool ChooseFromAddressBook(EntrySession&) { return false; }
+// Comes with the address book: until then the addressee is not kept.
+void AddAddresseeToAddressBook(const std::string&, bool) {}
+
+// Comes with PGP: until then no choice can be made.
+void ChoosePgpOptions(uint8_t&) {}
+// Comes with PGP: until then nothing is decrypted and the message is quoted as it is.
+bool DecryptAnsweredMessage(const std::string&) { return false; }
+// Comes with PGP: until then no key block is added.
+void AppendPublicKey(const std::string&) {}
+// Comes with PGP: until then the text goes as written.
+void SignOrEncrypt(const std::string&, uint8_t, const std::string&) {}
+
+}  // namespace entry

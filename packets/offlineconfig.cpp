@@ -1,0 +1,152 @@
+// The offline configuration menu of Blue Wave packets, the yes/no prompt it asks with, and the packet
+// menu's entry that leads to the configuration of each format.
+#include "packets/offlineconfig.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "config/colours.h"
+#include "config/language.h"
+#include "formats/bluewave/bluewavepacket.h"
+#include "formats/bluewave/replyfiles.h"
+#include "model/areachanges.h"
+#include "model/mailpacket.h"
+#include "model/openpacket.h"
+#include "packets/opening.h"
+#include "packets/textmenu.h"
+#include "platform/fileutil.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace packets {
+namespace {
+
+using formats::bluewave::ReplyWorkPath;
+namespace bw = formats::bluewave;
+
+enum ConfigEntry { kAreaChanges, kKeywords, kFilters, kMacros, kOptions, kLeave };
+
+bool Exists(const std::string& path) { return platform::FileSize(path) >= 0; }
+
+void DeleteConfiguration() {
+  platform::RemoveFile(ReplyWorkPath(bw::kOlcExtension));
+  platform::RemoveFile(ReplyWorkPath(bw::kPdqExtension));
+}
+
+// The current state written as an .OLC and put aside as the .OL~, to tell at the end whether anything
+// changed.
+void PutStartingStateAside(formats::BlueWavePacket& packet) {
+  packet.LoadOfflineConfig();
+  packet.WriteOfflineConfig(true);
+  const std::string copy = ReplyWorkPath(bw::kOlcCopyExtension);
+  platform::RemoveFile(copy);
+  platform::RenameFile(ReplyWorkPath(bw::kOlcExtension), copy);
+}
+
+// The menu window at rows 14 to 21, until it is left with Esc or its last entry.
+void RunConfigMenu() {
+  const int w = config::LongestText(227, 232);
+  ui::OpenWindow(5, 14, w + 9, 21, config::GetColour(3), config::GetColour(4), nullptr);
+  TextMenu menu;
+  for (int text = 227; text <= 232; ++text) menu.texts.push_back(text);
+  menu.firstRow = 15;
+  menu.column = 7;
+  menu.barLeft = 6;
+  menu.barRight = w + 8;
+  menu.backAttr = config::GetColour(3);
+  menu.labelAttr = config::GetColour(5);
+  menu.hotAttr = config::GetColour(7);
+  menu.barAttr = config::GetColour(8);
+  int bar = 0;
+  for (;;) {
+    menu.Draw();
+    menu.Mark(bar);
+    MenuKey what;
+    do {
+      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
+    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+    if (what == MenuKey::Escape) return;
+    switch (bar) {
+      case kAreaChanges: EditAreaChanges(); break;
+      case kKeywords: EditKeywords(); break;
+      case kFilters: EditFilters(); break;
+      case kMacros: EditMacros(); break;
+      case kOptions: EditOptionsAndPassword(); break;
+      default: return;
+    }
+  }
+}
+
+}  // namespace
+
+bool AskYesNo(const std::string& question) {
+  ui::ScreenGuard guard;
+  const std::string answers = config::GetLanguageText(243);
+  const char yes = answers.size() > 0 ? answers[0] : 'Y';
+  const char no = answers.size() > 1 ? answers[1] : 'N';
+  const int length = int(question.size()) + 3;  // the question, two blanks and the yes letter
+  const int c = ui::Screen().columns / 2;
+  const int x1 = std::max(1, c - length / 2 - 3);
+  ui::OpenWindow(x1, 12, std::min(ui::Screen().columns, x1 + length + 5), 16, config::GetColour(40),
+                 config::GetColour(41), nullptr);
+  const int x = x1 + 3;
+  ui::PutText(x, 14, question + "  ", config::GetColour(42));
+  ui::PutChar(x + length - 1, 14, uint8_t(yes), config::GetColour(43));
+  ui::SetCursor(x + length - 1, 14);
+  ui::SetCursorShape(platform::CursorShape::Underline);
+  for (;;) {
+    const ui::Key key = ui::ReadFullKey();
+    if (key.Extended()) continue;
+    const int ch = std::toupper(key.ch);
+    if (key.ch == ui::kEnter || ch == std::toupper(uint8_t(yes))) return true;
+    if (key.ch == ui::kEsc || ch == std::toupper(uint8_t(no))) return false;
+  }
+}
+
+void EditOfflineConfig() {
+  auto* packet = dynamic_cast<formats::BlueWavePacket*>(model::CurrentPacket().get());
+  if (!packet) return;
+  if (!packet->canConfigureOffline) {
+    EditAreaChanges();  // tells the user that the board allows none
+    return;
+  }
+  model::AreaChangeFile& changes = model::AreaChanges();
+  if (!changes.Create(packet->areaCount)) return;
+  ui::ScreenGuard guard;
+
+  bool kept = false;
+  if (Exists(ReplyWorkPath(bw::kOlcExtension)) || Exists(ReplyWorkPath(bw::kPdqExtension))) {
+    kept = AskYesNo(config::GetLanguageText(241));
+    if (!kept) DeleteConfiguration();
+  }
+  PutStartingStateAside(*packet);
+
+  RunConfigMenu();
+
+  packet->SaveOfflineConfig();
+  const std::string olc = ReplyWorkPath(bw::kOlcExtension);
+  const std::string copy = ReplyWorkPath(bw::kOlcCopyExtension);
+  if (platform::FilesIdentical(olc, copy)) {
+    if (!kept) DeleteConfiguration();
+  } else if (!AskYesNo(config::GetLanguageText(242))) {
+    DeleteConfiguration();
+    packet->configChanged = 0;
+  }
+  platform::RemoveFile(copy);
+  changes.Close();
+}
+
+void OfflineConfiguration(int x1, int y1, int x2, int y2) {
+  if (!EnsureRepliesLoaded()) return;
+  if (!model::CurrentPacket()) return;
+  ui::ScreenGuard guard;
+  ui::SetBoxAttr(x1, y1, x2, y2, config::GetColour(5));
+  switch (model::PacketState().packetTypeCode) {
+    case model::kBlueWave: EditOfflineConfig(); break;
+    case model::kHippo:
+    case model::kQwk: EditAreaChanges(); break;
+    default: break;  // OMEN has a menu of its own with its lists; SOUP and JAM boards take none
+  }
+}
+
+}  // namespace packets

@@ -1,0 +1,247 @@
+// The screens of the Blue Wave offline configuration menu: keywords, filters, macros, and the door
+// options with the password. Each starts from the .PDQ (else from what the board sent) and writes the
+// .PDQ header when it is left. The password is only ever shown as stars.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "config/colours.h"
+#include "config/language.h"
+#include "formats/bluewave/bluewavepacket.h"
+#include "formats/bluewave/replyrecords.h"
+#include "model/mailpacket.h"
+#include "packets/offlineconfig.h"
+#include "platform/endian.h"
+#include "ui/dialogs.h"
+#include "ui/editline.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/shell.h"
+
+namespace packets {
+namespace {
+
+namespace bw = formats::bluewave;
+using config::GetColour;
+
+formats::BlueWavePacket* BlueWave() { return dynamic_cast<formats::BlueWavePacket*>(model::CurrentPacket().get()); }
+
+std::string Title(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
+
+// Edits the values one field below the other from (x, firstRow) until Esc: Enter and Down go to the
+// next field, Up to the one before; the last and the first field hold the cursor.
+void EditFields(std::vector<std::string>& values, int x, int firstRow, int maxLength, uint16_t flags) {
+  const uint8_t textAttr = GetColour(7), fillAttr = GetColour(5);
+  for (size_t i = 0; i < values.size(); ++i) {
+    ui::ClearBox(x, firstRow + int(i), x + maxLength - 1, firstRow + int(i), fillAttr);
+    ui::PutText(x, firstRow + int(i), values[i], fillAttr);
+  }
+  size_t at = 0;
+  for (;;) {
+    const ui::EditLineResult result = ui::EditLine(x, firstRow + int(at), maxLength, maxLength, values[at],
+                                                   uint16_t(flags | ui::kEditNavigation | ui::kEditNoMarkers),
+                                                   textAttr, fillAttr, fillAttr);
+    if (result == ui::kEditEsc) return;
+    if ((result == ui::kEditEnter || result == ui::kEditDown) && at + 1 < values.size()) ++at;
+    if (result == ui::kEditUp && at > 0) --at;
+  }
+}
+
+template <size_t N, size_t M>
+std::vector<std::string> Values(const char (&fields)[N][M]) {
+  std::vector<std::string> values;
+  for (const auto& field : fields) values.push_back(platform::FieldText(field));
+  return values;
+}
+
+template <size_t N, size_t M>
+void Store(char (&fields)[N][M], const std::vector<std::string>& values) {
+  for (size_t i = 0; i < N && i < values.size(); ++i) platform::SetFieldText(fields[i], values[i]);
+}
+
+// The ten keywords or filters of the .PDQ header, in a window from column 29 to 52.
+template <size_t N, size_t M>
+void EditTenWords(char (bw::PdqHeader::*member)[N][M], int titleText) {
+  formats::BlueWavePacket* packet = BlueWave();
+  if (!packet) return;
+  ui::ScreenGuard guard;
+  bw::PdqHeader header = packet->CurrentPdqHeader();
+  ui::OpenWindow(29, 4, 52, 15, GetColour(3), GetColour(4), Title(titleText).c_str());
+  std::vector<std::string> values = Values(header.*member);
+  EditFields(values, 31, 5, int(bw::kKeywordLength), 0);
+  Store(header.*member, values);
+  packet->StorePdqHeader(header);
+}
+
+// --- Options and password ---
+
+constexpr int kOptionsLeft = 25, kOptionsTop = 9, kOptionsBottom = 17;
+constexpr int kFirstOptionRow = 10, kPasswordRow = 15, kTypeRow = 16;
+constexpr uint16_t kRowBits[] = {bw::kOptionHotKeys, bw::kOptionExpertMenus, bw::kOptionDoorGraphics,
+                                 bw::kOptionOwnMessages};
+constexpr const char* kTypeNames[] = {"None  ", "Door  ", "Reader", "Both  "};
+
+// The rows of the options window from top to bottom (row 14 stays empty).
+constexpr int kOptionRows[] = {10, 11, 12, 13, 15, 16};
+constexpr int kOptionTexts[] = {221, 222, 223, 224, 225, 226};
+constexpr int kOptionCount = 6;
+
+bool ShowsYes(uint16_t flags, int row) {
+  const uint16_t bit = kRowBits[row - kFirstOptionRow];
+  // The own-messages row asks whether they are included, which its bit says when it is clear.
+  return bit == bw::kOptionOwnMessages ? !(flags & bit) : (flags & bit) != 0;
+}
+
+// One question of the password dialog in its own window; false when it was left with Esc.
+bool AskPasswordLine(int text, std::string& answer) {
+  ui::ScreenGuard guard;
+  const int width = std::max(20, config::LongestText(216, 218));
+  const int c = ui::Screen().columns / 2;
+  ui::OpenWindow(c - width / 2 - 3, 10, c + width / 2 + 3, 14, GetColour(40), GetColour(41), nullptr);
+  ui::PutCentred(11, config::GetLanguageText(text), GetColour(42));
+  answer.clear();
+  const int x = ui::CentredColumn(20);
+  return ui::EditLine(x, 13, 20, 20, answer, ui::kEditPassword | ui::kEditUpperCase | ui::kEditNoMarkers,
+                      GetColour(7), GetColour(5), GetColour(5)) != ui::kEditEsc;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The password dialog; the password in clear form, changed when the user gave the old one (if any)
+// and the new one twice alike.
+void ChangePassword(std::string& password) {
+  std::string answer;
+  if (!password.empty()) {
+    if (!AskPasswordLine(216, answer)) return;
+    if (!SameIgnoringCase(answer, password)) {
+      ui::InfoNotice(config::GetLanguageText(219), 2);
+      return;
+    }
+  }
+  std::string first, second;
+  if (!AskPasswordLine(217, first) || !AskPasswordLine(218, second)) return;
+  if (first != second) {
+    ui::InfoNotice(config::GetLanguageText(220), 2);
+    return;
+  }
+  password = first;
+}
+
+class OptionsScreen {
+ public:
+  explicit OptionsScreen(bw::PdqHeader& header)
+      : header_(header), password_(bw::ClearForm(platform::FieldText(header.password))) {}
+
+  // Until Esc; the header then holds what was chosen.
+  void Run() {
+    int width = 0;
+    for (int text : kOptionTexts) width = std::max(width, int(Title(text).size()));
+    valueColumn_ = kOptionsLeft + 2 + width;
+    right_ = valueColumn_ + 7;
+    ui::OpenWindow(kOptionsLeft, kOptionsTop, right_, kOptionsBottom, GetColour(3), GetColour(4),
+                   Title(231).c_str());
+    for (;;) {
+      Draw();
+      const ui::Key key = ui::ReadFullKey();
+      if (key.Is(ui::kEsc)) break;
+      if (key.Is(ui::kEnter)) {
+        Act();
+      } else if (key.IsScan(ui::scan::Up)) {
+        bar_ = (bar_ + kOptionCount - 1) % kOptionCount;
+      } else if (key.IsScan(ui::scan::Down)) {
+        bar_ = (bar_ + 1) % kOptionCount;
+      } else if (key.IsScan(ui::scan::AltJ) && HotRow('J') < 0) {
+        ui::RunShell();
+      } else {
+        const char letter = key.Extended() ? ui::AltKeyCharacter(key.scan) : char(key.ch);
+        if (const int row = HotRow(letter); row >= 0) {
+          bar_ = row;
+          Draw();
+          Act();
+        }
+      }
+    }
+    header_.passwordType = type_();
+    platform::SetFieldText(header_.password, bw::StoredForm(password_));
+  }
+
+ private:
+  uint8_t type_() const { return header_.passwordType <= bw::kPasswordBoth ? header_.passwordType : 0; }
+
+  int HotRow(char letter) const {
+    if (!letter) return -1;
+    for (int i = 0; i < kOptionCount; ++i)
+      if (hot_[i] && std::toupper(uint8_t(hot_[i])) == std::toupper(uint8_t(letter))) return i;
+    return -1;
+  }
+
+  void Act() {
+    const int row = kOptionRows[bar_];
+    if (row < kPasswordRow) {
+      header_.flags = uint16_t(header_.flags ^ kRowBits[row - kFirstOptionRow]);
+    } else if (row == kPasswordRow) {
+      ChangePassword(password_);
+    } else {
+      header_.passwordType = uint8_t((type_() + 1) % 4);
+    }
+  }
+
+  void Draw() {
+    ui::Screen().labelAttr = GetColour(5);
+    ui::Screen().hotAttr = GetColour(7);
+    for (int i = 0; i < kOptionCount; ++i) {
+      const int row = kOptionRows[i];
+      ui::ClearBox(kOptionsLeft + 1, row, right_ - 1, row, GetColour(3));
+      hot_[i] = ui::PutHotText(kOptionsLeft + 2, row, config::GetLanguageText(kOptionTexts[i]));
+      std::string value;
+      if (row < kPasswordRow)
+        value = ShowsYes(header_.flags, row) ? "Yes" : "No ";
+      else if (row == kPasswordRow)
+        value = "******";
+      else
+        value = kTypeNames[type_()];
+      ui::PutText(valueColumn_, row, value, GetColour(7));
+      if (i == bar_) ui::SetBoxAttr(kOptionsLeft + 1, row, right_ - 1, row, GetColour(8));
+    }
+  }
+
+  bw::PdqHeader& header_;
+  std::string password_;  // clear form, only while the screen runs
+  int bar_ = 0;
+  int valueColumn_ = 0, right_ = 0;
+  char hot_[kOptionCount] = {};
+};
+
+}  // namespace
+
+void EditKeywords() { EditTenWords(&bw::PdqHeader::keywords, 228); }
+
+void EditFilters() { EditTenWords(&bw::PdqHeader::filters, 229); }
+
+void EditMacros() {
+  formats::BlueWavePacket* packet = BlueWave();
+  if (!packet) return;
+  ui::ScreenGuard guard;
+  bw::PdqHeader header = packet->CurrentPdqHeader();
+  ui::OpenWindow(1, 4, 80, 8, GetColour(3), GetColour(4), Title(230).c_str());
+  std::vector<std::string> values = Values(header.macros);
+  EditFields(values, 2, 5, int(bw::kMacroLength), ui::kEditUpperCase);
+  Store(header.macros, values);
+  packet->StorePdqHeader(header);
+}
+
+void EditOptionsAndPassword() {
+  formats::BlueWavePacket* packet = BlueWave();
+  if (!packet) return;
+  ui::ScreenGuard guard;
+  bw::PdqHeader header = packet->CurrentPdqHeader();
+  OptionsScreen(header).Run();
+  packet->StorePdqHeader(header);
+}
+
+}  // namespace packets

@@ -1,0 +1,132 @@
+// The real program in a real terminal: a Blue Wave packet opened from the packet list, its area list,
+// reading the first unread message, scrolling it and the title scan.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/configrecord.h"
+#include "config/language.h"
+#include "config/preferences.h"
+#include "support/fixture.h"
+#include "support/tmux.h"
+#include "tests/support/bluewave_fixture.h"
+#include "tools/builders/bluewave_builder.h"
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+using testsupport::TmuxSession;
+
+namespace {
+
+// An installation with the shipped key bindings and the user's defaults: straight into reading (no title
+// scan first, no personal scan), messages in their packet order.
+void PrepareInstallation(const TempDir& home) {
+  testsupport::LoadShippedTexts();
+  fs::copy_file(testsupport::SourcePath("data/language.eng"), home.file("language.dat"));
+  fs::copy_file(testsupport::SourcePath("data/colors.cfg"), home.file("colors.cfg"));
+  fs::copy_file(testsupport::SourcePath("data/readmsg.kbd"), home.file("readmsg.kbd"));
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
+    fs::create_directories(home.file(dir));
+  config::ConfigRecord record;
+  config::SetConfigDefaults(record, home.dir());
+  platform::SetFieldText(record.userName, "Demo User");
+  record.miscFlags |= config::kReaderScrollBar;
+  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(&record), sizeof record);
+
+  config::PreferenceRecord prefs = config::BuiltInPreferences();
+  prefs.readFlags = prefs.readFlags & ~(config::kPrefAutoTitleScan | config::kPrefPersonalScan);
+  prefs.readSort = 0;
+  std::ofstream(home.file("data/default.ini"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(&prefs), sizeof prefs);
+}
+
+std::string Lines(int n) {
+  std::string text = "Hello Demo User,\n";
+  for (int i = 2; i <= n; ++i) text += "Line " + std::to_string(i) + " of the welcome\n";
+  return text;
+}
+
+bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+}  // namespace
+
+TEST(WholeProgram, ReaderShowsScrollsAndListsAMessageArea) {
+  TempDir home;
+  PrepareInstallation(home);
+  builders::BwPacket bw = testsupport::SampleBwPacket();
+  bw.areas[0].messages[0].text = Lines(40);
+  ASSERT_TRUE(builders::ZipBlueWavePacket(bw, home.file("scratch") + "/", home.file("download/MYBBS.SU1")));
+
+  TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  tmux.Keys("Enter");  // the packet list
+  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
+  tmux.Keys("Enter");  // open the packet
+  ASSERT_TRUE(tmux.WaitFor(ui::HotTextPlain(config::GetLanguageText(18)))) << tmux.Screen();
+  tmux.Keys("Enter");  // the area list, the menu's first entry
+
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "C Programming")) << tmux.Screen();
+
+  // Enter reads the first unread message of the highlighted area.
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
+  std::string screen = tmux.Screen();
+  EXPECT_TRUE(Has(screen, "Marta Lindqvist")) << screen;
+  EXPECT_TRUE(Has(screen, "Demo User")) << screen;
+  EXPECT_TRUE(Has(screen, "Welcome")) << screen;
+  EXPECT_TRUE(Has(screen, "10 Mar 24 09:15:00")) << screen;
+  EXPECT_TRUE(Has(screen, "Pvt")) << screen;
+  EXPECT_TRUE(Has(screen, "[Lines   40]")) << screen;
+  EXPECT_TRUE(Has(screen, "Hello Demo User,")) << screen;
+  EXPECT_TRUE(Has(screen, "Line 19 of the welcome")) << screen;
+  EXPECT_FALSE(Has(screen, "Line 20 of the welcome")) << screen;
+
+  // Down scrolls one line, PgDn a page less one line, End to the last line, Home back.
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitFor("Line 20 of the welcome")) << tmux.Screen();
+  EXPECT_FALSE(Has(tmux.Screen(), "Hello Demo User,")) << tmux.Screen();
+  tmux.Keys("PPage");
+  ASSERT_TRUE(tmux.WaitFor("Hello Demo User,")) << tmux.Screen();
+  tmux.Keys("NPage");
+  ASSERT_TRUE(tmux.WaitFor("Line 37 of the welcome")) << tmux.Screen();
+  EXPECT_FALSE(Has(tmux.Screen(), "Line 18 of the welcome")) << tmux.Screen();
+  tmux.Keys("End");
+  ASSERT_TRUE(tmux.WaitFor("Line 40 of the welcome")) << tmux.Screen();
+  tmux.Keys("Home");
+  ASSERT_TRUE(tmux.WaitFor("Hello Demo User,")) << tmux.Screen();
+
+  // Right goes to the next message, Left back.
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor("2/3  #2")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Down on Saturday.")) << tmux.Screen();
+
+  // The title scan lists the area's messages with their flag columns; Enter reads the one chosen.
+  tmux.Keys("t");
+  ASSERT_TRUE(tmux.WaitFor("Re: Maintenance")) << tmux.Screen();
+  screen = tmux.Screen();
+  EXPECT_TRUE(Has(screen, "    101 Marta Lindqvis Demo User")) << screen;
+  EXPECT_TRUE(Has(screen, "      2 Olli Rantanen  All")) << screen;
+  EXPECT_TRUE(Has(screen, "      3 Anna Virtanen  Olli Rantanen  Re: Maintenance")) << screen;
+  tmux.Keys("Down");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("3/3  #3")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Thanks.")) << tmux.Screen();
+
+  // Next on the last message leaves the reader for the area list; Esc goes back to the packet menu.
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(ui::HotTextPlain(config::GetLanguageText(18)))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
+  tmux.Keys("Enter");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}

@@ -1,0 +1,165 @@
+// QWK packets written by other people's software (uqwk 1.8 and ENiGMA½ BBS): each unpacks with the real
+// unzip and opens with its conferences, counts, names and texts as those programs wrote them.
+#include <filesystem>
+#include <tuple>
+
+#include "platform/process.h"
+#include "tests/support/qwk_fixture.h"
+
+namespace {
+
+using testsupport::QwkTest;
+
+class QwkRealDataTest : public QwkTest {
+ protected:
+  // Unpacks shared/realdata/<path> into the work directory and opens it as the packet manager does.
+  int OpenReal(const std::string& path, const std::string& baseName) {
+    const std::string archive = std::string(COR_SOURCE_DIR) + "/../shared/realdata/" + path;
+    if (!std::filesystem::exists(archive)) return -1;
+    if (platform::RunArgv({"unzip", "-q", "-o", "-j", archive, "-d", work}, true) != 0) return -2;
+    model::PacketState().packetBaseName = baseName;
+    return OpenPrefix(work + baseName + ".");
+  }
+
+  struct Area {
+    std::string number, title;
+    uint32_t messages, personal;
+  };
+  std::vector<Area> Areas() {
+    std::vector<Area> areas;
+    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+      const std::string number = AreaNumber(a);
+      areas.push_back({number, packet->GetAreaTitle(a), packet->GetMessageCount(number.c_str()),
+                       packet->GetPersonalCount(number.c_str())});
+    }
+    return areas;
+  }
+  // The text lines of message n of the current area.
+  std::vector<std::string> Lines(uint32_t n) {
+    std::vector<std::string> lines;
+    if (!packet->SelectMessage(n) || !packet->LoadText()) return lines;
+    char line[256];
+    for (uint32_t i = 1; i <= packet->lineCount; ++i) lines.push_back(packet->GetTextLine(line, i));
+    return lines;
+  }
+  // Every text range of every message lies inside MESSAGES.DAT.
+  void ExpectTextsInsideTheFile() {
+    const int64_t size = platform::FileSize(Work("messages.dat"));
+    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+      const std::string number = AreaNumber(a);
+      if (!packet->SelectArea(number.c_str())) continue;
+      for (uint32_t n = 1; n <= packet->GetMessageCount(number.c_str()); ++n) {
+        ASSERT_TRUE(packet->SelectMessage(n));
+        EXPECT_GT(packet->textLength, 0u) << number << "/" << n;
+        EXPECT_LE(int64_t(packet->textOffset) + packet->textLength, size) << number << "/" << n;
+        EXPECT_TRUE(packet->LoadText());
+      }
+    }
+  }
+};
+
+#define EXPECT_AREAS(actual, ...)                                                                       \
+  do {                                                                                                  \
+    const std::vector<std::tuple<std::string, std::string, uint32_t, uint32_t>> expected = __VA_ARGS__; \
+    std::vector<std::tuple<std::string, std::string, uint32_t, uint32_t>> got;                          \
+    for (const auto& a : actual) got.emplace_back(a.number, a.title, a.messages, a.personal);           \
+    EXPECT_EQ(got, expected);                                                                           \
+  } while (0)
+
+TEST_F(QwkRealDataTest, UqwkPacketWithMailOnlyInPersonalNdx) {
+  const int result = OpenReal("uqwk/UQWKTEST.QWK", "UQWKTEST");
+  if (result == -1) GTEST_SKIP() << "no real data";
+  ASSERT_EQ(result, model::kOpenOk);
+  EXPECT_STREQ(packet->systemName, "Example Shell BBS");
+  EXPECT_STREQ(packet->sysopName, "Sam Sysop");
+  EXPECT_STREQ(packet->userName, "jsmith");
+  EXPECT_EQ(model::PacketState().packetBaseName, "UQWKTEST");
+  EXPECT_EQ(packet->mixedCase, 0);
+  EXPECT_EQ(packet->bulletinCount, 0);  // WELCOME.DAT, NEWS.DAT and LOGOFF.DAT are not in the packet
+  // The mail conference has no 003.ndx of its own: its index is built from MESSAGES.DAT.
+  EXPECT_TRUE(std::filesystem::exists(Work("003.ndx")));
+  EXPECT_AREAS(Areas(), {{"0", "comp.mail.offli", 4, 0}, {"2", "alt.test.offlin", 4, 0}, {"3", "Email", 10, 0}});
+  ExpectTextsInsideTheFile();
+
+  ASSERT_TRUE(packet->SelectArea("0"));
+  ASSERT_TRUE(packet->SelectMessage(1));
+  const model::MessageHeader& h = model::CurrentHeader();
+  EXPECT_EQ(uint32_t(h.number), 0u);  // uqwk counts from 0
+  EXPECT_STREQ(h.from, "eve@example.com");
+  EXPECT_STREQ(h.to, "ALL");
+  EXPECT_STREQ(h.subject, "Which offline reader do y");
+  EXPECT_STREQ(h.dateText, "03-15-95 09:30");
+  EXPECT_EQ(uint16_t(h.messageFlags), 0);
+  EXPECT_EQ(packet->textLength, 4u * 128);
+  const std::vector<std::string> lines = Lines(1);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Path: news.example.com!not-for-mail");
+  EXPECT_EQ(lines[1], "From: Eve Poster <eve@example.com>");
+  EXPECT_EQ(lines.back(), "Eve");
+
+  ASSERT_TRUE(packet->SelectArea("3"));
+  ASSERT_TRUE(packet->SelectMessage(1));
+  EXPECT_EQ(uint16_t(h.messageFlags), model::kMessagePrivate);  // '+'
+  EXPECT_STREQ(h.from, "alice@example.org");
+  EXPECT_STREQ(packet->GetMessageTo(2), "Alice Example <alice@exam");
+  // The 46-block message with a 5000-character line wraps at the screen width.
+  ASSERT_TRUE(packet->SelectMessage(5));
+  EXPECT_EQ(packet->textLength, 45u * 128);
+  for (const std::string& line : Lines(5)) EXPECT_LT(line.size(), 80u);
+}
+
+TEST_F(QwkRealDataTest, UqwkPacketWithDoorIdAndAnEmptyConference) {
+  const int result = OpenReal("uqwk/UQWKTEST-NOHDR.QWK", "UQWKTEST");
+  if (result == -1) GTEST_SKIP() << "no real data";
+  ASSERT_EQ(result, model::kOpenOk);
+  EXPECT_STREQ(qwk().controlName, "UQWK");
+  EXPECT_EQ(packet->mixedCase, 1);
+  EXPECT_EQ(packet->canConfigureOffline, 0);  // no CONTROLTYPE lines
+  EXPECT_AREAS(Areas(), {{"0", "comp.mail.offli", 4, 0},
+                         {"1", "local.empty", 0, 0},
+                         {"2", "alt.test.offlin", 4, 0},
+                         {"3", "Email", 10, 0}});
+  // Every conference with messages has its index: none is built.
+  EXPECT_FALSE(std::filesystem::exists(Work("001.ndx")));
+  ExpectTextsInsideTheFile();
+  ASSERT_TRUE(packet->SelectArea("2"));
+  const std::vector<std::string> lines = Lines(1);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(model::CurrentHeader().subject, std::string("Test avec accents: \xe9t\xe9, N"));
+}
+
+TEST_F(QwkRealDataTest, EnigmaPacketsWithConferencesFrom1000) {
+  for (const char* name : {"enigma-bbs/EXNODE.QWK", "enigma-bbs/EXNODE-PLAIN.QWK"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    const int result = OpenReal(name, "EXNODE");
+    if (result == -1) GTEST_SKIP() << "no real data";
+    ASSERT_EQ(result, model::kOpenOk);
+    EXPECT_STREQ(packet->systemName, "Example Node BBS");
+    EXPECT_STREQ(packet->sysopName, "Sam Sysop");
+    EXPECT_STREQ(packet->userName, "jsmith");
+    EXPECT_EQ(model::PacketState().packetBaseName, "EXNODE");
+    EXPECT_AREAS(Areas(), {{"0", "undefined - Private", 2, 2},
+                           {"1000", "Local - General", 5, 1},
+                           {"1002", "FidoNet - RU.TEST", 3, 0}});
+    EXPECT_EQ(std::vector<std::string>(), std::vector<std::string>(packet->bulletinNames));
+    ExpectTextsInsideTheFile();
+
+    // The active byte is 0xFF, not 0xE1; the messages read all the same.
+    ASSERT_TRUE(packet->SelectArea("1000"));
+    EXPECT_STREQ(packet->GetMessageFrom(1), "jsmith");
+    EXPECT_STREQ(packet->GetMessageSubject(3), "A subject that is far lon");
+    EXPECT_EQ(packet->GetMessageNumber(5), 10u);
+    ASSERT_TRUE(packet->SelectArea("0"));
+    ASSERT_TRUE(packet->SelectMessage(2));
+    EXPECT_EQ(uint32_t(model::CurrentHeader().replyTo), 1u);
+    if (std::string(name).find("PLAIN") != std::string::npos) {
+      EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hi John,", "", "welcome to the board. Your account is set up; offline",
+                                                    "packets are available from the message menu.", "", "-- Sam"}));
+    }
+    Reopen();
+  }
+}
+
+}  // namespace
