@@ -1,12 +1,24 @@
 #include "config/mainactions.h"
 
+#include "entry/areapicker.h"
 #include "model/openpacket.h"
 #include "packets/packetlist.h"
+#include "packets/packetmenu.h"
 #include "packets/restartfile.h"
 
 namespace config {
 
-void OpenPacketList(const std::string& packetName) { packets::ShowPacketList(packetName); }
+namespace {
+
+// The packet menu's new messages: the area list comes back after each one until Esc.
+void WriteNewMessages() { entry::PickNewMessageArea(true); }
+
+}  // namespace
+
+void OpenPacketList(const std::string& packetName) {
+  packets::SetNewMessageWriter(&WriteNewMessages);
+  packets::ShowPacketList(packetName);
+}
 
 // Reply building and the setup program are reached through here; until they are in the program, their
 // menu entries lead back to the menu.

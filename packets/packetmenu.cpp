@@ -26,6 +26,8 @@ constexpr int kValueColumn = 19;
 
 enum MenuEntry { kAreaList, kOutbound, kNewMessage, kBulletins, kNewFiles, kOfflineConfig, kClose };
 
+void (*newMessageWriter)() = nullptr;
+
 std::string Number(unsigned long value) {
   char text[24];
   std::snprintf(text, sizeof text, "%lu", value);
@@ -114,6 +116,8 @@ const char* FormatDisplayName(int packetType) {
     default: return "";
   }
 }
+
+void SetNewMessageWriter(void (*write)()) { newMessageWriter = write; }
 
 void RunPacketMenu() {
   ui::SavedScreen saved = ui::SaveScreen();

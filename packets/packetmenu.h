@@ -6,6 +6,10 @@ namespace packets {
 // Runs the menu until the packet is closed from it.
 void RunPacketMenu();
 
+// "Write a new message": message entry stands above the packet manager, so start-up hands it in here.
+// Until it is set the entry leads back to the menu.
+void SetNewMessageWriter(void (*write)());
+
 // The long name of a format for the information window ("Blue Wave", ...; empty for JAM).
 const char* FormatDisplayName(int packetType);
 

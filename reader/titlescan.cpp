@@ -105,10 +105,14 @@ int ThreadKey(ui::PickList& list, bool forward) {
 
 int NewMessageKey(ui::PickList& list) {
   // The message goes to the current area: the highlighted message's area in the index views.
-  SelectPosition(uint32_t(list.bar + list.top));
   MessageEntryRequest request;
-  request.area = Reader().IsIndexView() ? Reader().areaIndex : uint32_t(Reader().view);
+  uint32_t area = 0;
+  SelectPosition(uint32_t(list.bar + list.top), &area);
+  model::MailPacket* packet = model::CurrentPacket().get();
+  if (!packet || area == 0) return 0;
+  request.area = area;
   request.to = "All";
+  request.isPrivate = (packet->GetAreaAttributes(area) & model::kAttrPrivateOnly) != 0;
   EnterMessage(request);
   return 0;
 }

@@ -251,6 +251,15 @@ TEST_F(BwRepliesTest, DamagedUploadFilesLoseNoRecord) {
   EXPECT_EQ(converted.substr(256), whole.substr(256));
   EXPECT_EQ(U16(converted, 112), 256);
   EXPECT_EQ(U16(converted, 114), 320);
+  p.SaveReplies();
+
+  // Lengths no reader writes are damage, not another layout: the records are read as they lie.
+  std::string damaged = whole;
+  platform::PutU16(reinterpret_cast<uint8_t*>(damaged.data() + 112), 60000);
+  WriteBytes(Upload(), damaged);
+  p.LoadReplies();
+  EXPECT_EQ(p.replyCount, 2u);
+  EXPECT_EQ(ReadBytes(Upload()), damaged);
 }
 
 // The whole road through the packet manager: a reply stored in an opened packet, the reply packet packed

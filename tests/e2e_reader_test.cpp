@@ -105,12 +105,14 @@ TEST(WholeProgram, ReaderShowsScrollsAndListsAMessageArea) {
   EXPECT_TRUE(Has(tmux.Screen(), "Down on Saturday.")) << tmux.Screen();
 
   // The title scan lists the area's messages with their flag columns; Enter reads the one chosen.
+  // (The user's defaults take "Re:" off subjects.)
   tmux.Keys("t");
-  ASSERT_TRUE(tmux.WaitFor("Re: Maintenance")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("      3 Anna Virtanen  Olli Rantanen  Maintenance")) << tmux.Screen();
   screen = tmux.Screen();
-  EXPECT_TRUE(Has(screen, "    101 Marta Lindqvis Demo User")) << screen;
-  EXPECT_TRUE(Has(screen, "      2 Olli Rantanen  All")) << screen;
-  EXPECT_TRUE(Has(screen, "      3 Anna Virtanen  Olli Rantanen  Re: Maintenance")) << screen;
+  EXPECT_TRUE(Has(screen, "    101 Marta Lindqvis Demo User      Welcome")) << screen;
+  EXPECT_TRUE(Has(screen, "      2 Olli Rantanen  All            Maintenance")) << screen;
+  // Both messages read so far carry the Read column; the first is private.
+  EXPECT_TRUE(Has(screen, "Welcome                        \u263C\u00B7\u00B7\u00B7\u00B7\u00B7\u20A7")) << screen;
   tmux.Keys("Down");
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("3/3  #3")) << tmux.Screen();

@@ -1,5 +1,6 @@
 // QWK packets written by other people's software (uqwk 1.8 and ENiGMA½ BBS): each unpacks with the real
 // unzip and opens with its conferences, counts, names and texts as those programs wrote them.
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -12,9 +13,11 @@ using testsupport::QwkTest;
 
 class QwkRealDataTest : public QwkTest {
  protected:
-  // Unpacks shared/realdata/<path> into the work directory and opens it as the packet manager does.
+  // Unpacks realdata/<path> (beside the source tree, or where COR_REALDATA says) into the work directory
+  // and opens it as the packet manager does.
   int OpenReal(const std::string& path, const std::string& baseName) {
-    const std::string archive = std::string(COR_SOURCE_DIR) + "/../shared/realdata/" + path;
+    const char* dir = std::getenv("COR_REALDATA");
+    const std::string archive = (dir ? std::string(dir) : std::string(COR_SOURCE_DIR) + "/../shared/realdata") + "/" + path;
     if (!std::filesystem::exists(archive)) return -1;
     if (platform::RunArgv({"unzip", "-q", "-o", "-j", archive, "-d", work}, true) != 0) return -2;
     model::PacketState().packetBaseName = baseName;

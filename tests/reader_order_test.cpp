@@ -32,13 +32,13 @@ TEST_F(ReaderTest, SortingOrdersByTheFieldUpperCasedThenByNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sortKey);
-    SetReadPreferences(false, c.sortKey);
+    SetReadPreferences(true, c.sortKey);
     OpenCurrent(FiveMessages());
     EXPECT_FALSE(Read(1));
-    EXPECT_EQ(reader::Reader().order, c.order);
     EXPECT_EQ(reader::Reader().sortKey, c.sortKey);
-    // The first message shown is the first of the order.
-    EXPECT_EQ(ShownAt(8, 2, 8), "1/5  #" + std::to_string(c.order[0]));
+    // The title scan lists the messages in that order.
+    for (int row = 0; row < 5; ++row)
+      EXPECT_EQ(Shown(4 + row).substr(2, 7), "      " + std::to_string(c.order[size_t(row)])) << row;
     Current().Close();
     model::CurrentPacket().reset();
   }

@@ -74,10 +74,10 @@ TEST(ReaderScrollBar, ThumbFollowsThePosition) {
       {25, 81, 100, true, 22, 24},  // at the end: s = 21 + 1 so the thumb reaches the last track row
       {25, 0, 1000, true, 8, 8},    // at least one row
       {25, 0, 20, true, 8, 23},     // t = 17 * 19 / 20 = 16
-      {25, 1, 20, true, 24, 24 + 15},  // s = 17 * 2 / 20 + 8 = 9, at the end: no room for + 1... see below
+      {25, 1, 20, true, 9, 24},     // at the end, but s + t = 25 leaves no room to move down
       {25, 0, 19, true, 0, 0},      // fits
       {25, 0, 100, false, 0, 0},    // switched off
-      {50, 0, 100, true, 8, 19},    // t = 42 * 44 / 100 = 18
+      {50, 0, 100, true, 8, 25},    // t = 42 * 44 / 100 = 18
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rows << " " << c.firstLine << " " << c.lineCount);
@@ -85,14 +85,6 @@ TEST(ReaderScrollBar, ThumbFollowsThePosition) {
     ASSERT_EQ(column.size(), size_t(c.rows - 6));
     if (c.thumbFirst == 0) {
       for (const auto& cell : column) EXPECT_EQ(cell.character, ' ');
-      continue;
-    }
-    if (c.thumbFirst == 24 && c.rows == 25 && c.lineCount == 20) {
-      // Scrolled to the end of a text one line longer than the area: s = 9, t = 16, s + t = 25 is not
-      // below the row count, so nothing is added.
-      EXPECT_EQ(column[9 - 7].character, 219);
-      EXPECT_EQ(column[24 - 7].character, 219);
-      EXPECT_EQ(column[8 - 7].character, 176);
       continue;
     }
     EXPECT_EQ(column.front().character, 24);
@@ -165,7 +157,9 @@ TEST_F(ReaderTest, JustifiedTextStartsAtTheLeftMarginAndFillsTheWidth) {
   EXPECT_FALSE(Read(1));
   // "one two three four five six" is 27 characters; one blank more fills 28 columns from column 3.
   EXPECT_EQ(Shown(7).substr(0, 31), "  one  two three four five six ");
-  EXPECT_EQ(Shown(10).substr(0, 16), "  indented stays");
+  EXPECT_EQ(Shown(8).substr(0, 31), "  seven  eight nine ten eleven ");
+  EXPECT_EQ(Shown(9).substr(0, 9), "  twelve ");
+  EXPECT_EQ(Shown(11).substr(0, 16), "  indented stays");  // an indented line starts at column 1
   // The reformatting toggle (Alt-W) turns justification off for this message and on again.
   Ext(17);
   Key(' ');  // the notice
@@ -203,7 +197,7 @@ TEST(ReaderEmphasis, OnlyWholeMarkedWordsAreColoured) {
       {"*bold*", ".bbbb."},
       {"say _this_ now", ".....uuuu....."},
       {"/it/", ".ii."},
-      {"a *b* c /d/", "...b......i."},
+      {"a *b* c /d/", "...b.....i."},
       {"x*no*", "....."},
       {"*two words*", "..........."},
       {"**", ".."},

@@ -17,8 +17,8 @@ namespace scan = ui::scan;
 
 builders::BwPacket ListPacket() {
   builders::BwPacket p = OneArea({BwMsg("Marta Lindqvist", "Demo User", "Welcome to the board", "1\n"),
-                                  BwMsg("demo user", "All", "My first message", "2\n"),
-                                  BwMsg("Olli Rantanen", "All", "Maintenance", "3\n")});
+                                  BwMsg("Olli Rantanen", "All", "Maintenance", "2\n"),
+                                  BwMsg("demo user", "All", "My first message", "3\n")});
   p.areas[0].messages[0].attributes = 0x0001;  // private
   p.areas[0].messages[0].number = 101;
   return p;
@@ -49,17 +49,20 @@ TEST_F(TitleScanTest, ListsEveryMessageWithItsColumns) {
   EXPECT_EQ(Shown(4).substr(25, 10), "Demo User ");
   EXPECT_EQ(Shown(4).substr(40, 21), "Welcome to the board ");
   EXPECT_EQ(Shown(5).substr(2, 7), "      2");
+  EXPECT_EQ(Shown(6).substr(10, 10), "demo user ");
   const std::string dot(1, char(250));
   EXPECT_EQ(FlagColumns(4), std::string("\x0F~S") + dot + dot + "D" + char(158));
   EXPECT_EQ(FlagColumns(5), dot + dot + dot + dot + dot + dot + dot);
   EXPECT_EQ(FlagColumns(6), dot + dot + dot + "RP" + dot + dot);
-  // The bar is on the first message; the others show their names' colours.
-  EXPECT_EQ(ShownAttr(3, 4), config::GetColour(65));
-  EXPECT_EQ(ShownAttr(11, 5), config::GetColour(60));  // from the user, whatever the letter case
-  EXPECT_EQ(ShownAttr(11, 6), config::GetColour(59));
+  // The bar is on the first unread message; the others show their fields' colours.
+  EXPECT_EQ(ShownAttr(3, 5), config::GetColour(65));
+  EXPECT_EQ(ShownAttr(3, 4), config::GetColour(58));
+  EXPECT_EQ(ShownAttr(11, 4), config::GetColour(59));
+  EXPECT_EQ(ShownAttr(26, 4), config::GetColour(62));  // to the user: the personal flag
+  EXPECT_EQ(ShownAttr(41, 4), config::GetColour(63));
+  EXPECT_EQ(ShownAttr(72, 4), config::GetColour(64));
+  EXPECT_EQ(ShownAttr(11, 6), config::GetColour(60));  // from the user, whatever the letter case
   EXPECT_EQ(ShownAttr(26, 6), config::GetColour(61));
-  EXPECT_EQ(ShownAttr(41, 6), config::GetColour(63));
-  EXPECT_EQ(ShownAttr(72, 6), config::GetColour(64));
 }
 
 TEST_F(TitleScanTest, PersonalAddresseeIsHighlighted) {
@@ -72,9 +75,10 @@ TEST_F(TitleScanTest, PersonalAddresseeIsHighlighted) {
 TEST_F(TitleScanTest, EnterReadsTheHighlightedMessageAndEscLeaves) {
   OpenCurrent(ListPacket());
   Ext(scan::Down);
+  Ext(scan::Down);
   Key(ui::kEnter);
   EXPECT_FALSE(Read(1));
-  EXPECT_EQ(ShownAt(8, 2, 7), "2/3  #2");
+  EXPECT_EQ(ShownAt(8, 2, 7), "3/3  #3");
   EXPECT_EQ(ShownAt(8, 3, 9), "demo user");
   // Quit goes back to the list on the same message; Esc there ends the reader.
   Key('Q');
@@ -112,10 +116,12 @@ TEST_F(TitleScanTest, TabMovesToTheNextSubjectOnTheFirstRow) {
   // "alpha" and "Alpha" are one thread: the bar goes to "beta", scrolled to the first row.
   EXPECT_EQ(Shown(4).substr(40, 4), "beta");
   EXPECT_EQ(ShownAttr(3, 4), config::GetColour(65));
+  // Back from "beta": the nearest position before it with another subject.
   Key(ui::kTab);
   Ext(scan::ShiftTab);
   EXPECT_FALSE(Read(1));
-  EXPECT_EQ(Shown(4).substr(40, 5), "beta ");
+  EXPECT_EQ(Shown(4).substr(40, 5), "Alpha");
+  EXPECT_EQ(Shown(5).substr(40, 5), "beta ");
 }
 
 TEST_F(TitleScanTest, IndexViewListsAreaTagsAndReadsAcrossAreas) {

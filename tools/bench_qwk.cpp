@@ -1,10 +1,11 @@
-// bench_qwk: builds a QWK packet of 100,000 messages in 20 conferences (about 60 MB of MESSAGES.DAT) in a
-// temporary directory and measures opening it: building the index files, the area index and the flags
-// file, then opening it again with everything in place. Each opening reports the bytes it read per
-// message (a header block is 128 bytes; reading the texts would be several times that) and how far the
-// peak resident memory grew while it ran.
+// bench_qwk: builds QWK packets of 10,000 and 100,000 messages in 20 conferences (the larger about 60 MB of
+// MESSAGES.DAT) in a temporary directory and measures opening them: building the index files, the area
+// index and the flags file, then opening again with everything in place. Each opening reports the bytes
+// it read per message (a header block is 128 bytes; reading the texts would be several times that) and
+// how far the peak resident memory grew while it ran, which stays the same for both sizes.
 // Run by hand: bench_qwk [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,9 +27,10 @@
 namespace {
 
 constexpr int kConferences = 20;
-constexpr int kMessages = 100000;
+constexpr int kSizes[] = {10000, 100000};
 
 struct BenchPacket {
+  int messages = 0;
   std::filesystem::path root;
   std::string work;
   std::string prefix;
@@ -36,10 +38,13 @@ struct BenchPacket {
   std::map<uint16_t, std::vector<uint32_t>> headers;  // the board's index, to put back between runs
 };
 
-BenchPacket& Packet() {
-  static BenchPacket packet;
-  return packet;
+std::map<int, BenchPacket>& Packets() {
+  static std::map<int, BenchPacket> packets;
+  return packets;
 }
+// The packet being measured.
+BenchPacket* current = nullptr;
+BenchPacket& Packet() { return *current; }
 
 // Conference numbers as message networks give them: a few below 256, most in the thousands.
 uint16_t ConferenceNumber(int i) { return uint16_t(i < 4 ? i : 1000 + i); }
@@ -54,9 +59,11 @@ std::string MessageText(int conference, int n) {
   return text;
 }
 
-void BuildPacket() {
-  BenchPacket& b = Packet();
-  b.root = std::filesystem::temp_directory_path() / ("bench_qwk-" + std::to_string(::getpid()));
+void BuildPacket(int messages) {
+  BenchPacket& b = Packets()[messages];
+  b.messages = messages;
+  b.root = std::filesystem::temp_directory_path() /
+           ("bench_qwk-" + std::to_string(::getpid()) + "-" + std::to_string(messages));
   std::filesystem::remove_all(b.root);
   b.work = (b.root / "work").string() + "/";
   std::filesystem::create_directories(b.work);
@@ -73,7 +80,7 @@ void BuildPacket() {
   builders::QwkMessageWriter writer;
   if (!writer.Open(b.work + "MESSAGES.DAT", "Produced by the benchmark")) std::exit(1);
   for (int c = 0; c < kConferences; ++c) {
-    for (int n = 1; n <= kMessages / kConferences; ++n) {
+    for (int n = 1; n <= messages / kConferences; ++n) {
       builders::QwkMessage m;
       m.conference = ConferenceNumber(c);
       m.from = "SENDER " + std::to_string(n % 97);
@@ -94,9 +101,13 @@ void BuildPacket() {
 
   b.prefix = b.work + "BENCH.";
   b.messagesBytes = platform::FileSize(b.work + "MESSAGES.DAT");
-  config::SetConfigDefaults(config::Cfg(), b.root.string() + "/");
-  platform::SetFieldText(config::Cfg().workDir, b.work);
-  platform::SetFieldText(config::Cfg().dataDir, (b.root / "data").string() + "/");
+}
+
+void UsePacket(int messages) {
+  current = &Packets()[messages];
+  config::SetConfigDefaults(config::Cfg(), current->root.string() + "/");
+  platform::SetFieldText(config::Cfg().workDir, current->work);
+  platform::SetFieldText(config::Cfg().dataDir, (current->root / "data").string() + "/");
   model::PacketState().packetTypeCode = model::kQwk;
 }
 
@@ -145,37 +156,61 @@ void PutBoardIndexFiles() {
   }
 }
 
-// One opening, measured: time, bytes read per message, growth of the peak resident memory.
-void MeasureOpen(benchmark::State& state, void (*prepare)(), bool warmUp = false) {
-  if (warmUp) {
-    model::PacketState().packetBaseName = "BENCH";
-    formats::CreateQwkPacket()->Open(Packet().prefix);
-  }
-  long long bytes = 0;
-  long growth = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+// How far the peak resident memory grows while one opening runs, in kilobytes. Measured in a child process,
+// so that memory the allocator kept from earlier openings does not hide the growth.
+long OpeningGrowthKb(void (*prepare)()) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
     prepare();
     model::PacketState().packetBaseName = "BENCH";
     auto packet = formats::CreateQwkPacket();
     ResetPeak();
     const long before = StatusKb("VmRSS:");
+    packet->Open(Packet().prefix);
+    long growth = StatusKb("VmHWM:") - before;
+    if (::write(pipeEnds[1], &growth, sizeof growth) != sizeof growth) growth = -1;
+    ::_exit(0);
+  }
+  long growth = -1;
+  ::close(pipeEnds[1]);
+  if (child < 0 || ::read(pipeEnds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  ::close(pipeEnds[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return growth;
+}
+
+// One opening, measured: time, bytes read per message, growth of the peak resident memory.
+void MeasureOpen(benchmark::State& state, void (*prepare)(), bool warmUp = false) {
+  UsePacket(int(state.range(0)));
+  const int messages = Packet().messages;
+  if (warmUp) {
+    model::PacketState().packetBaseName = "BENCH";
+    formats::CreateQwkPacket()->Open(Packet().prefix);
+  }
+  const long growth = OpeningGrowthKb(prepare);
+  long long bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    model::PacketState().packetBaseName = "BENCH";
+    auto packet = formats::CreateQwkPacket();
     const long long readBefore = BytesRead();
     state.ResumeTiming();
     const int result = packet->Open(Packet().prefix);
     state.PauseTiming();
     bytes = BytesRead() - readBefore;
-    growth = std::max(growth, StatusKb("VmHWM:") - before);
     if (result != model::kOpenOk) state.SkipWithError(("Open returned " + std::to_string(result)).c_str());
     uint32_t total = 0;
     for (uint32_t a = 1; a <= packet->areaCount; ++a)
       total += packet->GetMessageCount(std::to_string(ConferenceNumber(int(a - 1))).c_str());
-    if (total != uint32_t(kMessages)) state.SkipWithError("not every message is in the area index");
+    if (total != uint32_t(messages)) state.SkipWithError("not every message is in the area index");
     packet->Close();
     state.ResumeTiming();
   }
-  state.counters["messages"] = kMessages;
-  state.counters["bytesReadPerMessage"] = double(bytes) / kMessages;
+  state.counters["messages"] = messages;
+  state.counters["bytesReadPerMessage"] = double(bytes) / messages;
   state.counters["peakGrowthKB"] = double(growth);
 }
 
@@ -185,7 +220,7 @@ void BM_OpenBuildingIndexesAndFlags(benchmark::State& state) {
     platform::RemoveFile(Packet().prefix + "xti");
   });
 }
-BENCHMARK(BM_OpenBuildingIndexesAndFlags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBuildingIndexesAndFlags)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMillisecond);
 
 void BM_OpenWithBoardIndexesBuildingFlags(benchmark::State& state) {
   MeasureOpen(state, [] {
@@ -193,23 +228,26 @@ void BM_OpenWithBoardIndexesBuildingFlags(benchmark::State& state) {
     platform::RemoveFile(Packet().prefix + "xti");
   });
 }
-BENCHMARK(BM_OpenWithBoardIndexesBuildingFlags)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWithBoardIndexesBuildingFlags)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMillisecond);
 
 void BM_OpenAgain(benchmark::State& state) {
   MeasureOpen(state, [] {}, true);
 }
-BENCHMARK(BM_OpenAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAgain)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  BuildPacket();
-  std::printf("packet: %d conferences, %d messages, MESSAGES.DAT %lld bytes (%.0f bytes a message)\n", kConferences,
-              kMessages, static_cast<long long>(Packet().messagesBytes), double(Packet().messagesBytes) / kMessages);
+  for (int messages : kSizes) {
+    BuildPacket(messages);
+    const BenchPacket& b = Packets()[messages];
+    std::printf("packet: %d conferences, %d messages, MESSAGES.DAT %lld bytes (%.0f bytes a message)\n", kConferences,
+                messages, static_cast<long long>(b.messagesBytes), double(b.messagesBytes) / messages);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(Packet().root);
+  for (const auto& [messages, b] : Packets()) std::filesystem::remove_all(b.root);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "platform/headless_console.h"
 #include "reader/messagereader.h"
 #include "reader/sorting.h"
+#include "setup/tables.h"
 #include "tools/builders/bluewave_builder.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"
@@ -101,6 +102,7 @@ void BuildPackets() {
   prefs.readSort = 1;
   config::SavePreferences(1, "", "", prefs);
   config::ResetPreferences();
+  setup::ResetTranslationTables();
 
   std::filesystem::current_path(b.root);
   ui::WriteKeyBindings(ui::DefaultKeyBindings(), ui::kKeyFileName);
@@ -132,9 +134,25 @@ void ReadArea() {
   }
 }
 
+// The text of a row as the reader last presented it.
+std::string ShownRow(int y) {
+  std::string row;
+  for (int x = 1; x <= 80; ++x) row += char(B().console->CharAt(x, y));
+  return row;
+}
+
+// A run that did not end where it should is no measurement.
+void Expect(benchmark::State& state, const std::string& text) {
+  for (int y = 1; y <= 25; ++y)
+    if (ShownRow(y).find(text) != std::string::npos) return;
+  state.SkipWithError(("the screen lacks \"" + text + "\"; row 2: " + ShownRow(2) + " row 7: " + ShownRow(7)).c_str());
+}
+
 void BM_OpenAreaOf20000SortedBySubject(benchmark::State& state) {
   OpenPacket(state, "BIG");
   for (auto _ : state) ReadArea();  // no keys: up to the first message on screen
+  Expect(state, "/20000  #");
+  Expect(state, "Message ");
   state.SetItemsProcessed(int64_t(state.iterations()) * kAreaMessages);
   ClosePacket();
 }
@@ -163,16 +181,17 @@ void BM_SortHeaderTableBySubject(benchmark::State& state) {
 }
 BENCHMARK(BM_SortHeaderTableBySubject)->Unit(benchmark::kMillisecond);
 
-// Page Down from the first line to the end of a 5,000-line message (each page drawn with its scroll bar),
-// then Home.
+// Page Down from the first line to the end of a 5,000-line message (each page drawn with its scroll bar;
+// each run loads the message's text anew).
 void BM_PageThroughMessageOf5000Lines(benchmark::State& state) {
   OpenPacket(state, "LONG");
   const int pages = kLongMessageLines / 18 + 1;
   for (auto _ : state) {
     for (int i = 0; i < pages; ++i) B().console->PushExtended(ui::scan::PgDn);
-    B().console->PushExtended(ui::scan::Home);
+    B().console->PushExtended(ui::scan::End);
     ReadArea();
   }
+  Expect(state, "Line 5000 ");
   state.SetItemsProcessed(int64_t(state.iterations()) * pages);
   state.counters["pages"] = pages;
   ClosePacket();
@@ -186,6 +205,7 @@ void BM_LineDownThroughMessageOf5000Lines(benchmark::State& state) {
     for (int i = 0; i < kLongMessageLines; ++i) B().console->PushExtended(ui::scan::Down);
     ReadArea();
   }
+  Expect(state, "Line 5000 ");
   state.SetItemsProcessed(int64_t(state.iterations()) * kLongMessageLines);
   ClosePacket();
 }

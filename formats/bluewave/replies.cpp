@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kReaderName = "Corvalind/386";
 constexpr const char* kDefaultVersion = "1.00b";
+constexpr uint16_t kLongestForeignRecord = 4096;
 
 // A configured template, expanded and cut to length; the default when the setting is empty.
 template <size_t N>
@@ -63,6 +64,8 @@ void TakeForeignLayout(const std::string& path) {
     model::ReplyFileHeader header;
     platform::RecordFromBytes(header, head);
     if (header.headerLength <= model::kReplyFileHeaderSize && header.recordLength <= model::kStoredReplySize) return;
+    // Lengths no reader writes belong to a damaged header: the file is then read in our shape.
+    if (header.headerLength > size || header.recordLength > kLongestForeignRecord) return;
     try {
       bytes.resize(size_t(size));
     } catch (const std::bad_alloc&) {

@@ -10,6 +10,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "formats/qwk/conferenceset.h"
 #include "formats/qwk/control.h"
 #include "formats/qwk/qwkpacket.h"
 #include "model/openpacket.h"
@@ -17,22 +18,13 @@
 
 namespace formats {
 
+using qwk::ConferenceSet;
 using qwk::kBlockSize;
 using qwk::kNdxEntrySize;
 using qwk::MessageBlock;
 using qwk::NdxEntry;
 
 namespace {
-
-// One bit per conference number: 8 KB whatever the packet holds.
-class ConferenceSet {
- public:
-  void Add(uint32_t c) { bits_[c >> 3] |= uint8_t(1u << (c & 7)); }
-  bool Has(uint32_t c) const { return (bits_[c >> 3] >> (c & 7)) & 1u; }
-
- private:
-  std::vector<uint8_t> bits_ = std::vector<uint8_t>(8192, 0);
-};
 
 // The conference an index file's name gives: "000.ndx", "1000.NDX"; nothing for any other name (such as
 // PERSONAL.NDX, or "0001.ndx", which is not the name the conference's index is looked up by).
@@ -104,6 +96,8 @@ void QwkPacket::PrepareIndexFiles() {
       if (qwk::IsPlainName(entry.name)) platform::RemoveFile(dir_ + entry.name);
   } else {
     indexed = IndexedConferences(dir_);
+    // Only a conference of the list can be read, so when each has its index there is nothing to build.
+    if (listed_.Within(indexed)) return;
   }
   if (!messageFile) return;
 

@@ -87,12 +87,14 @@ int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
 
   // A list shorter than it claims ends with the file; the file names after it are then missing too.
   areaCount = 0;
+  listed_.Clear();
   for (uint32_t i = 0; haveControl && i < head.conferences; ++i) {
     const std::optional<qwk::Conference> conference = qwk::ReadConference(lines);
     if (!conference) break;
     if (!conference->valid) continue;
     const model::AreaRecord record = ConferenceRecord(*conference);
     if (!areaFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+    listed_.Add(conference->number);
     ++areaCount;
   }
   if (haveControl) bulletinFiles = qwk::ReadControlFiles(lines);

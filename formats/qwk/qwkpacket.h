@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/qwk/conferenceset.h"
 #include "formats/qwk/records.h"
 #include "model/mailpacket.h"
 #include "platform/files.h"
@@ -29,6 +30,9 @@ class QwkPacket : public model::MailPacket {
   const char* GetMessageTo(uint32_t n) override;
   const char* GetMessageSubject(uint32_t n) override;
   std::optional<std::string> WriteAnsiFile() override;
+  void LoadReplies() override;
+  void SaveReplies() override;
+  void SaveOfflineConfig() override;
 
   // The name area-change messages go to (door.id's CONTROLNAME).
   char controlName[26] = {};
@@ -49,7 +53,8 @@ class QwkPacket : public model::MailPacket {
   void CollectBulletins(const std::vector<std::string>& controlFiles);
   void AddBulletin(const std::string& name);
   // Index files for the conferences that have messages but no index file (all of them when there are
-  // none, or when the settings say to build them always).
+  // none, or when the settings say to build them always). The headers are walked only when a conference
+  // of CONTROL.DAT has no index file.
   void PrepareIndexFiles();
   int WriteAreaIndex(const std::string& pathPrefix);
 
@@ -69,6 +74,7 @@ class QwkPacket : public model::MailPacket {
   std::string dir_;  // the work directory the packet was unpacked in
   std::string infPath_;
   int64_t messagesSize_ = 0;
+  qwk::ConferenceSet listed_;  // the conferences of CONTROL.DAT
 };
 
 }  // namespace formats

@@ -2,6 +2,7 @@
 // shipped key bindings in the current directory, and the reader's state and toggles fresh.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ class ReaderTest : public BlueWaveTest {
 
   // Writes the packet and makes it the program's current packet.
   void OpenCurrent(const builders::BwPacket& p) {
+    std::filesystem::remove(Work(p.baseName + ".xti"));  // no read marks from an earlier packet
     ASSERT_EQ(Open(p), model::kOpenOk);
     model::CurrentPacket() = std::move(packet);
   }

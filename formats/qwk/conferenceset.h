@@ -1,0 +1,25 @@
+// A set of QWK conference numbers: one bit for each of the 65536, 8 KB whatever the packet holds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace formats::qwk {
+
+class ConferenceSet {
+ public:
+  void Add(uint32_t c) { bits_[(c >> 3) & 0x1FFF] |= uint8_t(1u << (c & 7)); }
+  bool Has(uint32_t c) const { return c <= 0xFFFF && ((bits_[c >> 3] >> (c & 7)) & 1u); }
+  void Clear() { bits_.assign(bits_.size(), 0); }
+  // Whether every conference of this set is in other.
+  bool Within(const ConferenceSet& other) const {
+    for (size_t i = 0; i < bits_.size(); ++i)
+      if (bits_[i] & ~other.bits_[i]) return false;
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> bits_ = std::vector<uint8_t>(8192, 0);
+};
+
+}  // namespace formats::qwk

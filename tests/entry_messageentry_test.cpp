@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/configrecord.h"
+#include "config/preferences.h"
+#include "entry/areapicker.h"
+#include "entry/messageentry.h"
+#include "entry/templates.h"
+#include "model/mailpacket.h"
+#include "model/records.h"
+#include "model/replies.h"
+#include "platform/endian.h"
+#include "reader/arealist.h"
+#include "reader/commands.h"
+#include "reader/readerstate.h"
+#include "tests/support/entry_fixture.h"
+#include "ui/input.h"
+#include "ui/keybindings.h"
+
+namespace {
+
+using testsupport::EntryTest;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+bool HasBareLineEnd(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return true;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return true;
+  }
+  return false;
+}
+
+// The rows of the screen the user saw when pressing the last key.
+std::vector<std::string> LastScreenRows(const platform::HeadlessConsole& console) {
+  std::vector<std::string> rows;
+  if (console.Screens().empty()) return rows;
+  const std::string& dump = console.Screens().back();
+  size_t start = 0;
+  for (size_t end; (end = dump.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(dump.substr(start, end - start));
+  return rows;
+}
+
+TEST_F(EntryTest, HeaderScreenStartsWithWhatTheMessageAndTheAreaGive) {
+  struct Case {
+    const char* name;
+    std::function<entry::EntryRequest()> request;
+    std::vector<std::pair<int, std::string>> rows;  // screen row and text it holds
+  };
+  const std::vector<Case> cases = {
+      {"reply: the sender becomes the addressee, the subject stays as the message had it",
+       [this] {
+         Show("1", 1);
+         return ReplyToShown("MAIN");
+       },
+       {{6, "Reply in Main Board"}, {7, "Pvt : Y"}, {8, "From: Demo User"}, {9, "To  : Marta Lindqvist"},
+        {10, "Subj: Welcome"}}},
+      {"a reply to a reply: the reader's setting took its Re: off",
+       [this] {
+         Show("1", 3);
+         return ReplyToShown("MAIN");
+       },
+       {{9, "To  : Anna Virtanen"}, {10, "Subj: Maintenance"}}},
+      {"without that setting the subject keeps its one Re:",
+       [this] {
+         SetStripRe(false);
+         config::ApplyDefaultPreferences();
+         Show("1", 3);
+         return ReplyToShown("MAIN");
+       },
+       {{10, "Subj: Re: Maintenance"}}},
+      {"an alias area writes under the alias and takes no private messages",
+       [] { return EntryTest::NewMessage("ALIASES"); },
+       {{6, "New message in Alias Corner"}, {7, "Pvt : N"}, {8, "From: Demo"}, {9, "To  : All"}}},
+      {"a netmail reply goes to where the message came from",
+       [this] {
+         Show("4", 1);
+         return ReplyToShown("NETMAIL");
+       },
+       {{9, "To  : Sven Netter"}, {11, "Addr: 2:250/12.0"}}},
+      {"a netmail reply to an echo message goes to the address of its origin line",
+       [this] {
+         Show("1", 4);
+         return ReplyToShown("NETMAIL");
+       },
+       {{6, "Reply in Netmail"}, {11, "Addr: 2:201/7.3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console().RecordScreens(true);
+    Key(ui::kEsc);
+    const entry::EntryRequest request = c.request();
+    EXPECT_FALSE(Enter(request));
+    const std::vector<std::string> rows = LastScreenRows(console());
+    ASSERT_GE(rows.size(), 12u);
+    for (const auto& [row, text] : c.rows)
+      EXPECT_NE(rows[size_t(row - 1)].find(text), std::string::npos) << "row " << row << ": " << rows[size_t(row - 1)];
+    console().RecordScreens(false);
+  }
+  EXPECT_EQ(Packet().replyCount, 0u);
+}
+
+TEST_F(EntryTest, EachModeStoresARecordAndItsText) {
+  struct Case {
+    const char* name;
+    std::function<entry::EntryRequest()> request;
+    std::function<void()> keys;
+    uint32_t replyTo;
+    const char* to;
+    const char* subject;
+    const char* area;
+    std::vector<std::string> textHolds;
+  };
+  const std::vector<Case> cases = {
+      {"new message",
+       [] { return EntryTest::NewMessage("LOCAL"); },
+       [this] {
+         Ext(ui::scan::F10);
+         EditorTypes("Hello there");
+         SaveFromMenu();
+       },
+       0, "All", "", "LOCAL", {"Hello there\r\n"}},
+      {"reply",
+       [this] {
+         Show("1", 1);
+         return ReplyToShown("MAIN");
+       },
+       [this] {
+         Ext(ui::scan::F10);
+         Keys("My answer");
+         Key(ui::kEnter);
+         Key(24);
+         SaveFromMenu();
+       },
+       101, "Marta Lindqvist", "Welcome", "MAIN",
+       {"My answer\r\n * Original msg was to Demo User\r\n\r\n ML> Hello Demo User,\r\n ML> welcome!\r\n"}},
+      {"forward, stored as it was prepared",
+       [this] {
+         Show("1", 2);
+         entry::EntryRequest r = ReplyToShown("LOCAL", entry::kEntryForward);
+         r.to = "All";
+         return r;
+       },
+       [this] {
+         Ext(ui::scan::F10);
+         Keys("n");  // no editing
+         SaveFromMenu();
+       },
+       2, "All", "Maintenance", "LOCAL",
+       {" * Forwarded by Demo User", " * From    : Olli Rantanen\r\n", "Down on Saturday.\r\n",
+        "=== End of forwarded message"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t before = Packet().replyCount;
+    c.keys();
+    const entry::EntryRequest request = c.request();
+    EXPECT_TRUE(Enter(request));
+    ASSERT_EQ(Packet().replyCount, before + 1);
+    const model::ReplyHeader h = Stored(Packet().replyCount);
+    EXPECT_EQ(h.replyTo, c.replyTo);
+    EXPECT_EQ(h.to, c.to);
+    EXPECT_EQ(h.subject, c.subject);
+    EXPECT_EQ(h.areaTag, c.area);
+    EXPECT_EQ(h.from, "Demo User");
+    EXPECT_EQ(h.fileName, model::ReplyTextFileName(Packet().replyCount));
+    const std::string text = StoredText(Packet().replyCount);
+    for (const std::string& part : c.textHolds) EXPECT_NE(text.find(part), std::string::npos) << text;
+    EXPECT_FALSE(HasBareLineEnd(text)) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(platform::FileSize(tempFile), -1) << "the message temp file is left";
+    EXPECT_EQ(console().PendingInput(), 0u);
+  }
+}
+
+TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {
+  Ext(ui::scan::F10);
+  EditorTypes("First words");
+  SaveFromMenu();
+  ASSERT_TRUE(Enter(NewMessage("SPARE", "Pia Virtanen")));
+  ASSERT_EQ(Packet().replyCount, 1u);
+
+  const model::ReplyHeader stored = Stored(1);
+  entry::EntryRequest edit;
+  edit.replyTo = 1;
+  edit.areaTag = stored.areaTag;
+  edit.to = stored.to;
+  edit.subject = "Changed subject";
+  edit.mode = entry::kEntryEditStored;
+  Ext(ui::scan::F10);
+  Keys("y");  // edit the text
+  EditorTypes("Later ");
+  EXPECT_TRUE(Enter(edit));
+
+  EXPECT_EQ(Packet().replyCount, 1u);
+  const model::ReplyHeader h = Stored(1);
+  EXPECT_EQ(h.subject, "Changed subject");
+  EXPECT_EQ(h.to, "Pia Virtanen");
+  EXPECT_EQ(h.fileName, stored.fileName);
+  EXPECT_EQ(StoredText(1), "Later First words\r\n");
+}
+
+TEST_F(EntryTest, NothingIsWrittenWhenTheUserLeavesOrChangesNothing) {
+  WriteBytes(tempFile, "left from before");
+  Key(ui::kEsc);  // on the header of a first edit
+  EXPECT_FALSE(Enter(NewMessage("LOCAL")));
+  EXPECT_EQ(ReadBytes(tempFile), "left from before");
+
+  Show("1", 1);
+  Ext(ui::scan::F10);
+  Key(1);     // Ctrl-A: the editor leaves the quote as it was
+  Keys(" ");  // the notice that nothing was saved
+  console().RecordScreens(true);
+  EXPECT_FALSE(Enter(ReplyToShown("MAIN")));
+  EXPECT_TRUE(console().SawText("Message not changed, nothing saved"));
+  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(platform::FileSize(tempFile), -1);
+}
+
+TEST_F(EntryTest, AnAreaThePacketDoesNotKnowIsWrittenWithEveryFlag) {
+  Keys(" ");  // the warning
+  Key(ui::kEsc);
+  console().RecordScreens(true);
+  EXPECT_FALSE(Enter(NewMessage("NOWHERE")));
+  EXPECT_TRUE(console().SawText("Warning! Area not found!"));
+  EXPECT_TRUE(console().SawText("Addr: 0:0/0.0")) << "taken as a netmail area";
+}
+
+TEST_F(EntryTest, ATextThatCannotBeStoredIsKeptAndTheUserIsTold) {
+  Packet().CloseReplyStore();  // no record can be written
+  Ext(ui::scan::F10);
+  EditorTypes("Words worth keeping");
+  SaveFromMenu();
+  Keys(" ");  // the error window
+  console().RecordScreens(true);
+  EXPECT_FALSE(Enter(NewMessage("LOCAL")));
+
+  const std::string kept = data + "unsent.000";
+  EXPECT_TRUE(console().SawText("Its text is kept in"));
+  EXPECT_EQ(ReadBytes(kept), "Words worth keeping\r\n");
+  for (const auto& file : std::filesystem::directory_iterator(replyDir))
+    EXPECT_NE(file.path().extension(), ".MSG") << "a text without its record: " << file.path();
+}
+
+TEST_F(EntryTest, AnotherAreaChosenOnTheHeaderScreenTakesTheReply) {
+  entry::Templates().areaTitle = "Main Board";  // the area being read, as the reader sets it
+  Show("1", 2);
+  Ext(30);  // Alt-A: the area list starts on the area being read
+  Ext(ui::scan::Down);
+  Key(ui::kEnter);
+  Ext(ui::scan::F10);
+  Key(24);  // Ctrl-X: the quote as it was prepared, saved by the editor
+  SaveFromMenu();
+  console().RecordScreens(true);
+  EXPECT_TRUE(Enter(ReplyToShown("MAIN")));
+
+  EXPECT_TRUE(console().SawText("Reply in Local Chat"));
+  ASSERT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Stored(1).areaTag, "LOCAL");
+  EXPECT_EQ(StoredText(1).rfind(" * Reply to a message in area Main Board\r\n", 0), 0u) << StoredText(1);
+  EXPECT_FALSE(entry::ReplyInAnotherArea()) << "storing ends the reply in another area";
+}
+
+TEST_F(EntryTest, AnExternalEditorGetsTheTextFileAsItsLastArgument) {
+  // A stand-in editor: it appends a line to the file it is given, which arrives as one word.
+  const std::string script = tmp.file("editor.sh");
+  WriteBytes(script, "printf 'typed outside\\n' >> \"$2\"\n");
+  platform::SetFieldText(config::Cfg().messageEditor, "sh " + script + " first");
+  tempFile = tmp.file("msg temp.txt");
+  platform::SetFieldText(config::Cfg().tempMessageFile, tempFile);
+
+  Ext(ui::scan::F10);
+  SaveFromMenu();
+  EXPECT_TRUE(Enter(NewMessage("LOCAL")));
+  ASSERT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(StoredText(1), "typed outside\r\n");
+}
+
+TEST_F(EntryTest, AReplyFromTheReaderMarksTheAnsweredMessage) {
+  Show("1", 2);
+  reader::ReaderState& r = reader::Reader();
+  r = reader::ReaderState{};
+  r.areaIndex = 1;
+  r.messageNumber = 2;
+  r.header = model::CurrentHeader();
+  r.flagWord = Packet().GetMessageFlags(2);
+  ASSERT_FALSE(r.flagWord & model::kMsgReplied);
+
+  Ext(ui::scan::F10);
+  EditorTypes("Noted");
+  SaveFromMenu();
+  try {
+    reader::ReplyCommand(ui::ReaderCommand::Reply);
+  } catch (const platform::KeysExhausted&) {
+    FAIL() << "the reply waited for more keys";
+  }
+  ASSERT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Stored(1).to, "Olli Rantanen");
+  EXPECT_TRUE(Packet().GetMessageFlags(2) & model::kMsgReplied);
+}
+
+TEST_F(EntryTest, TheNewMessageListComesBackAfterEachMessage) {
+  Show("1", 1);
+  // The list starts on area 1 and comes back on the area just written in.
+  int highlighted = 1;
+  for (int area : {2, 5}) {
+    for (; highlighted < area; ++highlighted) Ext(ui::scan::Down);
+    Key(ui::kEnter);
+    Ext(ui::scan::F10);
+    EditorTypes("In area " + std::to_string(area));
+    SaveFromMenu();
+  }
+  Key(ui::kEsc);
+  try {
+    entry::PickNewMessageArea(true);
+  } catch (const platform::KeysExhausted&) {
+    FAIL() << "the list waited for more keys";
+  }
+  ASSERT_EQ(Packet().replyCount, 2u);
+  EXPECT_EQ(Stored(1).areaTag, "LOCAL");
+  EXPECT_EQ(Stored(2).areaTag, "SPARE");
+  EXPECT_EQ(entry::AreaBeingRead(), 1u) << "the area being read is current again";
+}
+
+TEST_F(EntryTest, TheAreaListWritesANewMessageInTheHighlightedArea) {
+  Ext(ui::scan::F10);
+  EditorTypes("From the list");
+  SaveFromMenu();
+  try {
+    reader::EnterNewMessageFromAreaList(5, false);
+  } catch (const platform::KeysExhausted&) {
+    FAIL() << "the new message waited for more keys";
+  }
+  ASSERT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Stored(1).areaTag, "SPARE");
+  EXPECT_EQ(Stored(1).to, "All");
+}
+
+}  // namespace
