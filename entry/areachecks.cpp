@@ -144,12 +144,8 @@ void SetDefaultDestination(EntrySession& s) {
         OriginAddress(platform::FieldText(s.packet.originLine), h);
       }
       break;
-    case kEntryEditStored:
-      use(s.storedDestination);
-      break;
-    default:
-      use(Address{});
-      break;
+    case kEntryEditStored: use(s.storedDestination); break;
+    default: use(Address{}); break;
   }
 }
 

@@ -162,10 +162,13 @@ uint32_t AreaPicker(const std::string& title, uint32_t firstArea, AreaTags* tags
     ui::PutText(w + 18, row, tag, GetColour(ColourEntry::AreaPickTag));
   };
   if (tags)
-    ui::AddPickListKey(' ', 0, [tags](ui::PickList& l) {
-      tags->Toggle(uint32_t(l.bar + l.top));
-      return 0;
-    }, list);
+    ui::AddPickListKey(
+        ' ', 0,
+        [tags](ui::PickList& l) {
+          tags->Toggle(uint32_t(l.bar + l.top));
+          return 0;
+        },
+        list);
   return ui::RunPickList(list);
 }
 
@@ -222,8 +225,7 @@ bool PickCrosspostAreas(AreaTags& tags) {
   if (!current) return false;
   const std::string path = platform::FieldText(config::Cfg().workDir) + "ATAGGED.DAT";
   if (!tags.Create(path, current->areaCount)) StopProgram("Error creating file '" + path + "'\n");
-  const uint32_t chosen =
-      AreaPicker("Crosspost; which area(s)", 1, &tags, config::GetLanguageText(157));
+  const uint32_t chosen = AreaPicker("Crosspost; which area(s)", 1, &tags, config::GetLanguageText(157));
   if (chosen == 0) {
     tags.Close();
     return false;

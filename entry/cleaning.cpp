@@ -3,9 +3,11 @@
 #include <string>
 
 #include "config/configrecord.h"
+#include "model/openpacket.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
+#include "setup/tables.h"
 
 namespace entry {
 
@@ -122,6 +124,12 @@ std::string Rot13Text(std::string text, bool keepToLine) {
 bool Rot13File(const std::string& path, bool keepToLine) {
   std::string text;
   return ReadWholeFile(path, text) && WriteWholeFile(path, Rot13Text(std::move(text), keepToLine));
+}
+
+void MakeStoredForm(const std::string& path, uint8_t packetType, bool rot13) {
+  setup::TranslateFile(path, setup::OutboundTable());
+  NormaliseLineEndsInFile(path, packetType == model::kSoup);
+  if (rot13) Rot13File(path, packetType == model::kQwk);
 }
 
 }  // namespace entry

@@ -2,6 +2,7 @@
 // the one form of line ends the packet wants, and ROT13.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace entry {
@@ -25,6 +26,10 @@ bool NormaliseLineEndsInFile(const std::string& path, bool lfOnly);
 // (QWK boards read the addressee from it).
 std::string Rot13Text(std::string text, bool keepToLine);
 bool Rot13File(const std::string& path, bool keepToLine);
+
+// A finished text as the packet takes it: through the outbound translation table, with the packet's line
+// ends (LF for SOUP, CR LF for the others), and ROT13-encoded when asked (a QWK "TO:" line kept).
+void MakeStoredForm(const std::string& path, uint8_t packetType, bool rot13);
 
 // The whole file, or false when it cannot be read; and writing one anew.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -34,10 +34,10 @@ enum class CopyMode : uint8_t { None, CarbonCopies, Crossposts };
 
 // How the header screen was left.
 enum class HeaderExit : uint8_t {
-  Done,       // the header is complete
-  Cancelled,  // Esc on a first edit: nothing is written
-  SkipArea,   // Esc while crossposting: this area gets no copy
-  EndCopies,  // Esc while making carbon copies: no more addressees
+  Done,         // the header is complete
+  Cancelled,    // Esc on a first edit: nothing is written
+  SkipArea,     // Esc while crossposting: this area gets no copy
+  EndCopies,    // Esc while making carbon copies: no more addressees
   AreaChanged,  // Alt-A chose another area: the checks and the screen start again for it
 };
 
@@ -65,10 +65,10 @@ struct EntrySession {
 
   model::MailPacket& packet;
   uint8_t mode = kEntryNewMessage;
-  uint32_t replyTo = 0;      // the answered message, or in kEntryEditStored the stored reply
-  std::string callAreaTag;   // the area the call was made for
-  std::string areaTag;       // the area written in now (changed by Alt-A and while crossposting)
-  std::string addressee;     // the addressee field; copied into the reply header when it is left
+  uint32_t replyTo = 0;     // the answered message, or in kEntryEditStored the stored reply
+  std::string callAreaTag;  // the area the call was made for
+  std::string areaTag;      // the area written in now (changed by Alt-A and while crossposting)
+  std::string addressee;    // the addressee field; copied into the reply header when it is left
   bool isPrivate = false;
   bool toUser = false;
   uint32_t firstNewReply = 0;  // the first stored reply this call adds
@@ -98,7 +98,7 @@ struct EntrySession {
   int64_t rememberedSize = -1;
   int64_t rememberedTime = 0;
 
-  std::string tempFile;  // the message temp file
+  std::string tempFile;       // the message temp file
   bool keepTempFile = false;  // it holds a text that could not be stored
 
   // Area kinds of the area written in.

@@ -38,7 +38,7 @@ std::string DataDirectory() { return FieldText(config::Cfg().dataDir); }
 // Renames, or across file systems copies and deletes; the source stays until the copy is whole.
 bool MoveFile(const std::string& from, const std::string& to) {
   if (platform::RenameFile(from, to)) return true;
-  if (!platform::CopyFile(from, to) || platform::FilesIdentical(from, to) == false) {
+  if (!platform::CopyFile(from, to) || !platform::FilesIdentical(from, to)) {
     platform::RemoveFile(to);
     return false;
   }
@@ -89,10 +89,7 @@ void CompleteText(EntrySession& s) {
   if (s.options.pgp & (kPgpSign | kPgpSignEncrypt)) SignOrEncrypt(s.tempFile, s.options.pgp, s.addressee);
   if (s.mode != kEntryEditStored && s.options.signature) AppendSignature(s.tempFile);
   if (TaglineWanted(s) && taglineLast) ChooseTagline(true);
-  setup::TranslateFile(s.tempFile, setup::OutboundTable());
-  const uint8_t type = model::PacketState().packetTypeCode;
-  NormaliseLineEndsInFile(s.tempFile, type == model::kSoup);
-  if (s.options.rot13) Rot13File(s.tempFile, type == model::kQwk);
+  MakeStoredForm(s.tempFile, model::PacketState().packetTypeCode, s.options.rot13);
 }
 
 // The end of a call: the screen comes back with the guard, the message temp file goes.
@@ -138,8 +135,8 @@ bool RunEntry(EntrySession& s) {
     textName = h.fileName;
   } else {
     CompleteText(s);
-    textName = s.mode == kEntryEditStored && model::IsPlainReplyFileName(h.fileName) ? h.fileName
-                                                                                   : ChooseReplyTextName();
+    textName =
+        s.mode == kEntryEditStored && model::IsPlainReplyFileName(h.fileName) ? h.fileName : ChooseReplyTextName();
     if (textName.empty() || !MoveFile(s.tempFile, model::ReplyTextPath(textName))) {
       KeepUnstoredText(s, s.tempFile);
       return Finish(s, false, false);
@@ -187,8 +184,10 @@ void KeepUnstoredText(EntrySession& s, const std::string& path) {
   keep += "unsent.";
   platform::UniqueFileName(keep);
   std::string where = path;
-  if (MoveFile(path, keep)) where = keep;
-  else if (path == s.tempFile) s.keepTempFile = true;
+  if (MoveFile(path, keep))
+    where = keep;
+  else if (path == s.tempFile)
+    s.keepTempFile = true;
   ui::ErrorBox("The message could not be stored. Its text is kept in " + where);
 }
 
@@ -210,8 +209,10 @@ bool StoreMessage(EntrySession& s, const std::string& textName, bool updateStore
   setup::TranslateString(h.subject, setup::OutboundTable());
   h.areaTag = s.areaTag;
   h.replyStatus = 0;
-  if (s.EmailArea()) h.replyStatus |= model::kReplyInternet;
-  else if (s.Netmail()) h.replyStatus |= model::kReplyNetmail;
+  if (s.EmailArea())
+    h.replyStatus |= model::kReplyInternet;
+  else if (s.Netmail())
+    h.replyStatus |= model::kReplyNetmail;
   if (s.isPrivate) h.replyStatus |= model::kReplyPrivate;
   h.netmailAttributes = s.options.netmail;
   h.fileName = textName;

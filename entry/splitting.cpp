@@ -115,7 +115,7 @@ SplitResult AddReplyWithSplitting(model::MailPacket& packet, uint32_t splitLines
   size_t firstEnd = 0;  // bytes of the first part's lines
   for (size_t i = 0; i + 1 < splitLines && i < lines.size(); ++i) firstEnd += lines[i].size();
 
-  size_t next = splitLines - 1;  // the first line not yet in a part
+  size_t next = splitLines - 1;                // the first line not yet in a part
   uint32_t number = LeadingNumber(firstName);  // parts take the free names after the first part's
   for (uint32_t part = 2; next < lines.size(); ++part) {
     number = model::FirstFreeReplyNumber(number + 1);

@@ -149,7 +149,7 @@ bool AskEditText() {
 
 StartResult PrepareStartingText(EntrySession& s) {
   model::ReplyHeader& h = model::CurrentReplyHeader();
-  bool prepared = true;   // no question was answered with no
+  bool prepared = true;  // no question was answered with no
   bool runEditor = true;
   if (s.mode == kEntryEditStored && !s.editingAgain) {
     if (!AskEditText()) return StartResult::HeaderOnly;

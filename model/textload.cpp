@@ -70,7 +70,9 @@ class LineBuilder {
       end_ = pos;  // the file is shorter than the text claims
       return -1;
     }
-    return text_.textBuffer[pos - text_.textBufferFirst];
+    const uint8_t b = text_.textBuffer[pos - text_.textBufferFirst];
+    // QWK pads the last block with NULs as often as with blanks; both are padding, not lines.
+    return (qwk_ && b == 0) ? ' ' : b;
   }
 
   bool IsLineEndByte(int c) const {

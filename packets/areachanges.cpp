@@ -1,7 +1,6 @@
 // The area-change screen: every area of the packet with its change mark, where the user asks the board
 // to add areas to the next packets or to drop them. Blue Wave, Hippo, QWK and OMEN packets share it.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "config/colours.h"

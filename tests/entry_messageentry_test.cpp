@@ -8,6 +8,7 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "entry/areapicker.h"
+#include "entry/cleaning.h"
 #include "entry/messageentry.h"
 #include "entry/templates.h"
 #include "model/mailpacket.h"
@@ -17,6 +18,7 @@
 #include "reader/arealist.h"
 #include "reader/commands.h"
 #include "reader/readerstate.h"
+#include "setup/tables.h"
 #include "tests/support/entry_fixture.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"
@@ -176,6 +178,23 @@ TEST_F(EntryTest, EachModeStoresARecordAndItsText) {
     EXPECT_EQ(platform::FileSize(tempFile), -1) << "the message temp file is left";
     EXPECT_EQ(console().PendingInput(), 0u);
   }
+}
+
+TEST_F(EntryTest, TheStoredMessageIsInThePacketsCharacterSet) {
+  setup::TranslationTable& out = setup::OutboundTable();
+  out.map['e'] = '3';
+  out.map['o'] = '0';
+  model::TextOptions().rot13Display = true;  // the reader shows ROT13: the option starts on
+  Key(ui::kEnter);                           // the addressee as it is
+  Keys("Hello");
+  Ext(ui::scan::F10);
+  EditorTypes("one more");
+  SaveFromMenu();
+  ASSERT_TRUE(Enter(NewMessage("LOCAL")));
+  const model::ReplyHeader h = Stored(1);
+  EXPECT_EQ(h.from, "D3m0 Us3r");
+  EXPECT_EQ(h.subject, "H3ll0");
+  EXPECT_EQ(StoredText(1), entry::Rot13Text("0n3 m0r3\r\n", false));
 }
 
 TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {

@@ -25,11 +25,11 @@ TEST(EntryCleaning, EditedTextsAreCleanedAsOneStream) {
       {"Hello\r\r\n\n", "Hello\r\n"},  // trailing line ends become one
       {std::string("a\0b", 3), "a b\r\n"},
       {"\x01MSGID: 1\r\x01PID\r", "@MSGID: 1\r@PID\r\n"},  // at a line start only
-      {"a\x01" "b", "a\x01" "b\r\n"},
-      {"one\r\x1A gone", "one\r\n"},                     // Ctrl-Z starting a line ends the text
-      {"one\x1Atwo", "one two\r\n"},                     // elsewhere it is a blank
-      {"one\r\n\x01two", "one\r\n@two\r\n"},              // an LF keeps the line start of its CR
-      {"one\n\x01two", "one\n\x01two\r\n"},                 // but starts none of its own
+      {"a\x01z", "a\x01z\r\n"},
+      {"one\r\x1A gone", "one\r\n"},          // Ctrl-Z starting a line ends the text
+      {"one\x1Atwo", "one two\r\n"},          // elsewhere it is a blank
+      {"one\r\n\x01two", "one\r\n@two\r\n"},  // an LF keeps the line start of its CR
+      {"one\n\x01two", "one\n\x01two\r\n"},   // but starts none of its own
   };
   for (const Case& c : cases) EXPECT_EQ(entry::CleanText(c.in), c.out) << c.in;
 }
@@ -140,8 +140,7 @@ TEST_F(SplitTest, SoupPartsEndTheirMarksWithLf) {
   for (int i = 1; i <= 15; ++i) text += "l" + std::to_string(i) + "\n";
   PrepareFile(text);
   ASSERT_TRUE(entry::AddReplyWithSplitting(Packet(), 10, true).stored);
-  EXPECT_EQ(ReadBytes(replyDir + "00001.MSG"),
-            text.substr(0, text.find("l10")) + entry::kContinuedIn + "\n");
+  EXPECT_EQ(ReadBytes(replyDir + "00001.MSG"), text.substr(0, text.find("l10")) + entry::kContinuedIn + "\n");
   EXPECT_EQ(ReadBytes(replyDir + "00002.MSG"), std::string(entry::kContinuedFrom) + "\nl10\nl11\nl12\nl13\nl14\nl15\n");
 }
 

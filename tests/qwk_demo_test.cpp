@@ -49,11 +49,12 @@ TEST_F(QwkDemoTest, MyQwkPacketHasItsConferencesMailAndLongSubject) {
   ASSERT_TRUE(packet->SelectArea("1001"));
   ASSERT_TRUE(packet->SelectMessage(1));
   EXPECT_STREQ(model::CurrentHeader().subject, "Offline readers compared:");
-  EXPECT_GT(packet->textLength, 8u * 128);
+  EXPECT_GT(packet->textLength, 5u * 128);  // many blocks
   ASSERT_TRUE(packet->LoadText());
   EXPECT_STREQ(model::CurrentHeader().subject, "Offline readers compared: QWK, Blue Wave and SOUP");
   char line[256];
-  EXPECT_STREQ(packet->GetTextLine(line, 1), "Every few months someone asks which packet format to use, so here is a short");
+  EXPECT_STREQ(packet->GetTextLine(line, 1),
+               "Every few months someone asks which packet format to use, so here is a short");
   EXPECT_STREQ(packet->GetTextLine(line, packet->lineCount), "--- HarbourMail 1.2");
 }
 

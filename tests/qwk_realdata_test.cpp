@@ -17,23 +17,22 @@ class QwkRealDataTest : public QwkTest {
   // and opens it as the packet manager does.
   int OpenReal(const std::string& path, const std::string& baseName) {
     const char* dir = std::getenv("COR_REALDATA");
-    const std::string archive = (dir ? std::string(dir) : std::string(COR_SOURCE_DIR) + "/../shared/realdata") + "/" + path;
+    const std::string root = dir ? std::string(dir) : std::string(COR_SOURCE_DIR) + "/../shared/realdata";
+    const std::string archive = root + "/" + path;
     if (!std::filesystem::exists(archive)) return -1;
     if (platform::RunArgv({"unzip", "-q", "-o", "-j", archive, "-d", work}, true) != 0) return -2;
     model::PacketState().packetBaseName = baseName;
     return OpenPrefix(work + baseName + ".");
   }
 
-  struct Area {
-    std::string number, title;
-    uint32_t messages, personal;
-  };
+  // Each area: its number, title, message count and personal count.
+  using Area = std::tuple<std::string, std::string, uint32_t, uint32_t>;
   std::vector<Area> Areas() {
     std::vector<Area> areas;
     for (uint32_t a = 1; a <= packet->areaCount; ++a) {
       const std::string number = AreaNumber(a);
-      areas.push_back({number, packet->GetAreaTitle(a), packet->GetMessageCount(number.c_str()),
-                       packet->GetPersonalCount(number.c_str())});
+      areas.emplace_back(number, packet->GetAreaTitle(a), packet->GetMessageCount(number.c_str()),
+                         packet->GetPersonalCount(number.c_str()));
     }
     return areas;
   }
@@ -61,14 +60,6 @@ class QwkRealDataTest : public QwkTest {
   }
 };
 
-#define EXPECT_AREAS(actual, ...)                                                                       \
-  do {                                                                                                  \
-    const std::vector<std::tuple<std::string, std::string, uint32_t, uint32_t>> expected = __VA_ARGS__; \
-    std::vector<std::tuple<std::string, std::string, uint32_t, uint32_t>> got;                          \
-    for (const auto& a : actual) got.emplace_back(a.number, a.title, a.messages, a.personal);           \
-    EXPECT_EQ(got, expected);                                                                           \
-  } while (0)
-
 TEST_F(QwkRealDataTest, UqwkPacketWithMailOnlyInPersonalNdx) {
   const int result = OpenReal("uqwk/UQWKTEST.QWK", "UQWKTEST");
   if (result == -1) GTEST_SKIP() << "no real data";
@@ -81,7 +72,8 @@ TEST_F(QwkRealDataTest, UqwkPacketWithMailOnlyInPersonalNdx) {
   EXPECT_EQ(packet->bulletinCount, 0);  // WELCOME.DAT, NEWS.DAT and LOGOFF.DAT are not in the packet
   // The mail conference has no 003.ndx of its own: its index is built from MESSAGES.DAT.
   EXPECT_TRUE(std::filesystem::exists(Work("003.ndx")));
-  EXPECT_AREAS(Areas(), {{"0", "comp.mail.offli", 4, 0}, {"2", "alt.test.offlin", 4, 0}, {"3", "Email", 10, 0}});
+  EXPECT_EQ(Areas(), (std::vector<Area>{{"0", "comp.mail.offli", 4, 0}, {"2", "alt.test.offlin", 4, 0},
+                                        {"3", "Email", 10, 0}}));
   ExpectTextsInsideTheFile();
 
   ASSERT_TRUE(packet->SelectArea("0"));
@@ -118,10 +110,10 @@ TEST_F(QwkRealDataTest, UqwkPacketWithDoorIdAndAnEmptyConference) {
   EXPECT_STREQ(qwk().controlName, "UQWK");
   EXPECT_EQ(packet->mixedCase, 1);
   EXPECT_EQ(packet->canConfigureOffline, 0);  // no CONTROLTYPE lines
-  EXPECT_AREAS(Areas(), {{"0", "comp.mail.offli", 4, 0},
-                         {"1", "local.empty", 0, 0},
-                         {"2", "alt.test.offlin", 4, 0},
-                         {"3", "Email", 10, 0}});
+  EXPECT_EQ(Areas(), (std::vector<Area>{{"0", "comp.mail.offli", 4, 0},
+                                        {"1", "local.empty", 0, 0},
+                                        {"2", "alt.test.offlin", 4, 0},
+                                        {"3", "Email", 10, 0}}));
   // Every conference with messages has its index: none is built.
   EXPECT_FALSE(std::filesystem::exists(Work("001.ndx")));
   ExpectTextsInsideTheFile();
@@ -143,10 +135,10 @@ TEST_F(QwkRealDataTest, EnigmaPacketsWithConferencesFrom1000) {
     EXPECT_STREQ(packet->sysopName, "Sam Sysop");
     EXPECT_STREQ(packet->userName, "jsmith");
     EXPECT_EQ(model::PacketState().packetBaseName, "EXNODE");
-    EXPECT_AREAS(Areas(), {{"0", "undefined - Private", 2, 2},
-                           {"1000", "Local - General", 5, 1},
-                           {"1002", "FidoNet - RU.TEST", 3, 0}});
-    EXPECT_EQ(std::vector<std::string>(), std::vector<std::string>(packet->bulletinNames));
+    EXPECT_EQ(Areas(), (std::vector<Area>{{"0", "undefined - Private", 2, 2},
+                                          {"1000", "Local - General", 5, 1},
+                                          {"1002", "FidoNet - RU.TEST", 3, 0}}));
+    EXPECT_TRUE(packet->bulletinNames.empty());  // HELLO, BBSNEWS and GOODBYE are not in the packet
     ExpectTextsInsideTheFile();
 
     // The active byte is 0xFF, not 0xE1; the messages read all the same.
@@ -158,7 +150,8 @@ TEST_F(QwkRealDataTest, EnigmaPacketsWithConferencesFrom1000) {
     ASSERT_TRUE(packet->SelectMessage(2));
     EXPECT_EQ(uint32_t(model::CurrentHeader().replyTo), 1u);
     if (std::string(name).find("PLAIN") != std::string::npos) {
-      EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hi John,", "", "welcome to the board. Your account is set up; offline",
+      EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hi John,", "",
+                                                    "welcome to the board. Your account is set up; offline",
                                                     "packets are available from the message menu.", "", "-- Sam"}));
     }
     Reopen();

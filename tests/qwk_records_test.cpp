@@ -156,7 +156,8 @@ TEST_F(QwkTextFileTest, ControlHeadLines) {
     std::string lines;  // lines 1 to 5, each but the last ended by LF (CR LF in every case but one)
     ControlHead expected;
   } cases[] = {
-      {"plain", "My BBS\r\nCity\r\n555\r\nSam Sysop, Sysop\r\n0,MYBBS", {"My BBS", "Sam Sysop", "MYBBS", "JOHN DOE", 2}},
+      {"plain", "My BBS\r\nCity\r\n555\r\nSam Sysop, Sysop\r\n0,MYBBS",
+       {"My BBS", "Sam Sysop", "MYBBS", "JOHN DOE", 2}},
       {"no suffix", "My BBS\r\nCity\r\n555\r\nSam Sysop\r\n0,MYBBS", {"My BBS", "Sam Sysop", "MYBBS", "JOHN DOE", 2}},
       {"suffix in capitals", "B\r\nC\r\nP\r\nJANE ROE, SYSOP\r\n0,ID", {"B", "JANE ROE", "ID", "JOHN DOE", 2}},
       {"blank before the comma", "B\r\nC\r\nP\r\nS\r\n0 ,BBSID  ", {"B", "S", "BBSID", "JOHN DOE", 2}},

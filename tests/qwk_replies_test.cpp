@@ -477,6 +477,7 @@ TEST_F(QwkAreaChangesTest, BoardWithoutAreaChangesSendsNone) {
   OpenWithReplies(SampleQwkPacket());
   model::CurrentPacket() = std::move(packet);
   console().RecordScreens(true);
+  Key(' ');  // ends the notice
   packets::EditAreaChanges();
   packet = std::move(model::CurrentPacket());
   EXPECT_TRUE(console().SawText("This board does not allow offline configuration"));

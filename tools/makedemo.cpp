@@ -393,18 +393,31 @@ builders::QwkPacket MyQwkPacket() {
   comparison +=
       "Every few months someone asks which packet format to use, so here is a short\n"
       "comparison. Each section ends with a summary line.\n\n";
-  const char* const formats[] = {"QWK", "Blue Wave", "SOUP"};
-  const char* const notes[] = {
-      "the oldest of the three, with 25-character names and subjects in the header and\n"
-      "128-byte blocks for the text; long subjects travel in the text itself.",
-      "area records, message records and texts in separate files; names of 35 characters\n"
-      "and subjects of 71.",
-      "plain Internet mail and news in a zip; every header line survives, nothing is cut."};
-  for (int i = 0; i < 3; ++i) {
-    comparison += std::string(formats[i]) + ":\n";
-    for (int k = 1; k <= 4; ++k)
-      comparison += "  " + std::to_string(k) + ". " + notes[i] + "\n";
-    comparison += "  Summary: " + std::string(formats[i]) + " does the job it was made for.\n\n";
+  struct Format {
+    const char* name;
+    const char* points[4];
+  };
+  const Format formats[] = {
+      {"QWK",
+       {"The oldest of the three, and still the one most boards send.",
+        "Names and subjects of 25 characters; a longer subject goes in the text.",
+        "Conference numbers of up to five digits.",
+        "Texts in 128-byte blocks, lines ended by a byte of their own."}},
+      {"Blue Wave",
+       {"Area records, message records and texts in files of their own.",
+        "Names of 35 characters and subjects of 71.",
+        "Offline configuration of the areas from the reader.",
+        "File requests, keywords and filters for the mail door."}},
+      {"SOUP",
+       {"Plain Internet mail and news in a zip.",
+        "Every header line survives; nothing is cut.",
+        "Replies go out as mail and news, as they would from a shell.",
+        "Best for boards that carry Usenet."}},
+  };
+  for (const Format& format : formats) {
+    comparison += std::string(format.name) + ":\n";
+    for (int k = 0; k < 4; ++k) comparison += "  " + std::to_string(k + 1) + ". " + format.points[k] + "\n";
+    comparison += "  Summary: " + std::string(format.name) + " does the job it was made for.\n\n";
   }
   comparison += "--- HarbourMail 1.2\n";
   builders::QwkMessage compare =

@@ -3,6 +3,7 @@
 // 0xE3 turned back into CR LF. Reply files come from this program or from another reader, possibly cut
 // short; whatever text they hold is taken.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -43,19 +44,24 @@ std::optional<HeaderDate> DateOf(const MessageBlock& h) {
   return date;
 }
 
+bool HasTime(const MessageBlock& h) {
+  const int hour = TwoDigits(h.time), minute = TwoDigits(h.time + 3);
+  return h.time[2] == ':' && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59;
+}
+
 // The header's date and time as program seconds; a date that cannot be read gives the time now, since
 // the board needs one.
 int64_t WrittenAt(const MessageBlock& h) {
   const std::optional<HeaderDate> date = DateOf(h);
   if (!date) return platform::Now();
-  int hour = TwoDigits(h.time), minute = TwoDigits(h.time + 3);
-  if (h.time[2] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59) hour = minute = 0;
   std::tm tm{};
   tm.tm_year = date->year < 70 ? 100 + date->year : date->year;
   tm.tm_mon = date->month - 1;
   tm.tm_mday = date->day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
+  if (HasTime(h)) {
+    tm.tm_hour = TwoDigits(h.time);
+    tm.tm_min = TwoDigits(h.time + 3);
+  }
   return platform::FromBreakDown(tm);
 }
 
@@ -69,8 +75,9 @@ bool IsSureHeader(const MessageBlock& h) {
 }
 
 // Past the blocks a header counts (or when it counts none), any block that may be a header ends the
-// text; others are text that belongs to the reply before them.
-bool MayBeHeader(const MessageBlock& h) { return BlockCount(h).has_value() || (MarkedActive(h) && DateOf(h)); }
+// text (a count, or a date and time in their places: a header cut short has no more); others are text
+// that belongs to the reply before them.
+bool MayBeHeader(const MessageBlock& h) { return BlockCount(h).has_value() || (DateOf(h) && HasTime(h)); }
 
 bool IsEmptyBlock(const MessageBlock& h) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&h);

@@ -19,8 +19,9 @@
 
 namespace testsupport {
 
-// The sample packet with a fourth message in MAIN that carries an origin line, and five more areas: a netmail area with one message, a plain area, an alias area
-// without private messages, an echo that takes messages and an area without taglines.
+// The sample packet with a fourth message in MAIN that carries an origin line, and five more areas: a
+// netmail area with one message, a plain area, an alias area without private messages, an echo that takes
+// messages and an area without taglines.
 inline builders::BwPacket EntryBwPacket() {
   builders::BwPacket p = SampleBwPacket();
   p.areas[0].messages.push_back(
