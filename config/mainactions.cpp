@@ -5,6 +5,7 @@
 #include "packets/packetlist.h"
 #include "packets/packetmenu.h"
 #include "packets/restartfile.h"
+#include "reader/arealist.h"
 
 namespace config {
 
@@ -17,6 +18,7 @@ void WriteNewMessages() { entry::PickNewMessageArea(true); }
 
 void OpenPacketList(const std::string& packetName) {
   packets::SetNewMessageWriter(&WriteNewMessages);
+  packets::SetAreaListRunner(&reader::AreaList);
   packets::ShowPacketList(packetName);
 }
 

@@ -5,11 +5,12 @@
 #include "config/language.h"
 #include "config/mainactions.h"
 #include "config/preferences.h"
+#include "config/translation.h"
+#include "entry/taglines.h"
 #include "entry/templates.h"
 #include "model/templatehook.h"
 #include "platform/console.h"
 #include "platform/fileutil.h"
-#include "setup/tables.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -154,9 +155,11 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
 
   DrawStartScreen();
   OfferMissingDirectories();
-  setup::ResetTranslationTables();
-  // The Blue Wave upload header's templates are expanded as message entry expands its own.
+  ResetTranslationTables();
+  // The Blue Wave upload header's templates are expanded as message entry expands its own, and the
+  // GETTAG macro may choose a tagline.
   model::SetTemplateExpander(&entry::ExpandTemplate);
+  entry::InstallTaglineMacro();
   if (s.configCreated) ShowCreatedMessage();
   ResumeInterruptedWork();
 

@@ -13,7 +13,7 @@
 #include "model/openpacket.h"
 #include "packets/opening.h"
 #include "platform/endian.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 
@@ -35,7 +35,7 @@ std::string AreaNumber(model::MailPacket& packet, uint32_t area) {
 // The area's preferences and both translation tables become those in force.
 void UseArea(model::MailPacket& packet, uint32_t area) {
   config::ApplyPreferences(model::PacketState().packetBaseName, packet.GetAreaTag(area).c_str());
-  setup::LoadTablesFromPreferences();
+  config::LoadTablesFromPreferences();
 }
 
 }  // namespace
@@ -152,11 +152,11 @@ uint32_t AreaPicker(const std::string& title, uint32_t firstArea, AreaTags* tags
     ui::PutText(10 - int(number.size()), row, number, GetColour(ColourEntry::AreaPickNumber));
     ui::PutText(11, row, AreaKindName(area), GetColour(ColourEntry::AreaPickType));
     std::string areaTitle = packet.GetAreaTitle(area);
-    setup::TranslateString(areaTitle, setup::InboundTable());
+    config::TranslateString(areaTitle, config::InboundTable());
     if (w < 60 && areaTitle.size() > size_t(std::max(w, 0))) areaTitle.resize(size_t(std::max(w, 0)));
     ui::PutText(17, row, areaTitle, GetColour(ColourEntry::AreaPickText));
     std::string tag = packet.GetAreaTag(area);
-    setup::TranslateString(tag, setup::InboundTable());
+    config::TranslateString(tag, config::InboundTable());
     const int tagRoom = columns - 65;
     if (tagRoom < 80 && tag.size() > size_t(std::max(tagRoom, 0))) tag.resize(size_t(std::max(tagRoom, 0)));
     ui::PutText(w + 18, row, tag, GetColour(ColourEntry::AreaPickTag));
@@ -214,7 +214,7 @@ bool PickOtherArea(std::string& areaTag) {
   if (area == 0) return false;
   areaTag = packet.GetAreaTag(area);
   config::ApplyPreferences(model::PacketState().packetBaseName, areaTag.c_str());
-  setup::LoadTranslationTable(setup::kTableOutbound, setup::OutboundTable(),
+  config::LoadTranslationTable(config::kTableOutbound, config::OutboundTable(),
                               platform::FieldText(config::Preferences().outboundTable));
   ReplyInAnotherArea() = area != reading;
   return true;

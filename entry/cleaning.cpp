@@ -7,7 +7,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 
 namespace entry {
 
@@ -127,7 +127,7 @@ bool Rot13File(const std::string& path, bool keepToLine) {
 }
 
 void MakeStoredForm(const std::string& path, uint8_t packetType, bool rot13) {
-  setup::TranslateFile(path, setup::OutboundTable());
+  config::TranslateFile(path, config::OutboundTable());
   NormaliseLineEndsInFile(path, packetType == model::kSoup);
   if (rot13) Rot13File(path, packetType == model::kQwk);
 }

@@ -16,7 +16,7 @@
 #include "model/replies.h"
 #include "platform/endian.h"
 #include "platform/fileutil.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/editline.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -146,7 +146,7 @@ class HeaderScreen {
  private:
   std::string Title() const {
     std::string title = s_.area ? s_.packet.GetAreaTitle(s_.area) : s_.areaTag;
-    setup::TranslateString(title, setup::InboundTable());
+    config::TranslateString(title, config::InboundTable());
     char text[256];
     std::snprintf(text, sizeof text, GetLanguageText(122 + std::min<int>(s_.mode, 3)), title.c_str());
     return std::string(text).substr(0, kWindowWidth - 6);

@@ -23,7 +23,7 @@
 #include "platform/files.h"
 #include "platform/fileutil.h"
 #include "platform/process.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -142,8 +142,11 @@ bool RunEntry(EntrySession& s) {
       return Finish(s, false, false);
     }
   }
-  const std::string textPath = model::ReplyTextPath(textName);
-  if (CopiesWanted(s) && !platform::CopyFile(textPath, CarbonCopyPath()))
+  // A stored reply's own name comes from the reply work file: copies are made only of a file in the reply
+  // work directory.
+  if (!model::IsPlainReplyFileName(textName))
+    s.options.crosspost = s.options.carbonCopy = s.options.blindCarbonCopy = false;
+  if (CopiesWanted(s) && !platform::CopyFile(model::ReplyTextPath(textName), CarbonCopyPath()))
     StopProgram("Error creating file '" + CarbonCopyPath() + "'\n");
   if (!StoreMessage(s, textName, s.mode == kEntryEditStored)) {
     platform::RemoveFile(CarbonCopyPath());
@@ -204,9 +207,9 @@ bool StoreMessage(EntrySession& s, const std::string& textName, bool updateStore
   model::ReplyHeader& h = model::CurrentReplyHeader();
   const std::string from = h.from, subject = h.subject;
   h.to = s.addressee;
-  setup::TranslateString(h.from, setup::OutboundTable());
-  setup::TranslateString(h.to, setup::OutboundTable());
-  setup::TranslateString(h.subject, setup::OutboundTable());
+  config::TranslateString(h.from, config::OutboundTable());
+  config::TranslateString(h.to, config::OutboundTable());
+  config::TranslateString(h.subject, config::OutboundTable());
   h.areaTag = s.areaTag;
   h.replyStatus = 0;
   if (s.EmailArea())
@@ -260,7 +263,7 @@ bool EnterMessage(const EntryRequest& request) {
     h = model::ReplyHeader{};
   }
   std::string subject = request.subject.substr(0, packet.subjectLength);
-  setup::TranslateString(subject, setup::InboundTable());
+  config::TranslateString(subject, config::InboundTable());
   h.subject = subject;
   h.to = s.addressee;
   s.subjectGiven = !request.subject.empty();

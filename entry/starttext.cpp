@@ -17,7 +17,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -174,7 +174,7 @@ StartResult PrepareStartingText(EntrySession& s) {
   const bool newMessage = s.mode == kEntryNewMessage;
   if (prepared) {
     if (!newMessage || s.editingAgain) {
-      setup::TranslateFile(s.tempFile, setup::InboundTable());
+      config::TranslateFile(s.tempFile, config::InboundTable());
       if (model::PacketState().packetTypeCode == model::kSoup) NormaliseLineEndsInFile(s.tempFile, false);
     }
     if (newMessage && !s.editingAgain && s.addressBookFirstLine.empty()) platform::RemoveFile(s.tempFile);

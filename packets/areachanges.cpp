@@ -10,7 +10,7 @@
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "packets/offlineconfig.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -27,7 +27,7 @@ constexpr uint8_t kActiveMark = 254;
 
 std::string Shown(std::string text, size_t length) {
   text = text.substr(0, length);
-  setup::TranslateString(text, setup::InboundTable());
+  config::TranslateString(text, config::InboundTable());
   return text;
 }
 

@@ -14,7 +14,6 @@
 #include "packets/session.h"
 #include "packets/textmenu.h"
 #include "platform/endian.h"
-#include "reader/arealist.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -27,6 +26,7 @@ constexpr int kValueColumn = 19;
 enum MenuEntry { kAreaList, kOutbound, kNewMessage, kBulletins, kNewFiles, kOfflineConfig, kClose };
 
 void (*newMessageWriter)() = nullptr;
+void (*areaListRunner)() = nullptr;
 
 std::string Number(unsigned long value) {
   char text[24];
@@ -118,6 +118,7 @@ const char* FormatDisplayName(int packetType) {
 }
 
 void SetNewMessageWriter(void (*write)()) { newMessageWriter = write; }
+void SetAreaListRunner(void (*run)()) { areaListRunner = run; }
 
 void RunPacketMenu() {
   ui::SavedScreen saved = ui::SaveScreen();
@@ -141,7 +142,7 @@ void RunPacketMenu() {
       bar = kClose;
       menu.Mark(bar);
     }
-    if (what == MenuKey::Chosen && bar == kAreaList) reader::AreaList();
+    if (what == MenuKey::Chosen && bar == kAreaList && areaListRunner) areaListRunner();
     if (what == MenuKey::Chosen && bar == kOfflineConfig) OfflineConfiguration(44, 4, 76, 12);
     // Outbound mail, message entry, bulletins and new files lead back here until they are in the program.
     if (bar == kClose && CloseFromMenu()) break;

@@ -9,6 +9,8 @@ void RunPacketMenu();
 // "Write a new message": message entry stands above the packet manager, so start-up hands it in here.
 // Until it is set the entry leads back to the menu.
 void SetNewMessageWriter(void (*write)());
+// "Area list": the reader stands above the packet manager too.
+void SetAreaListRunner(void (*run)());
 
 // The long name of a format for the information window ("Blue Wave", ...; empty for JAM).
 const char* FormatDisplayName(int packetType);

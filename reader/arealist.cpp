@@ -16,7 +16,7 @@
 #include "reader/laterfeatures.h"
 #include "reader/messagereader.h"
 #include "reader/purge.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/picklist.h"
@@ -36,7 +36,7 @@ int UpperAscii(int ch) { return std::toupper(static_cast<unsigned char>(ch)); }
 // Both translation tables as the preferences of the area (by its tag) choose them.
 void UseAreaTables(const std::string& tag) {
   config::ApplyPreferences(model::PacketState().packetBaseName, tag.c_str());
-  setup::LoadTablesFromPreferences();
+  config::LoadTablesFromPreferences();
 }
 
 class AreaListScreen {
@@ -236,7 +236,7 @@ class AreaListScreen {
     const std::string number = AreaNumber(area);
     std::string title = packet_.GetAreaTitle(area);
     if (columns > 34 && title.size() > size_t(columns - 34)) title.resize(size_t(columns - 34));
-    setup::TranslateString(title, setup::InboundTable());
+    config::TranslateString(title, config::InboundTable());
 
     packet_.SelectArea(number.c_str());
     const uint32_t total = packet_.GetMessageCount(number.c_str());

@@ -25,7 +25,7 @@
 #include "reader/savemessage.h"
 #include "reader/textview.h"
 #include "reader/threads.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
 #include "ui/screen.h"
@@ -200,11 +200,11 @@ ReaderAction ForwardMessage() { return ReplyCommand(ui::ReaderCommand::ForwardMe
 // --- Tables, saving, the list, taglines ---
 
 ReaderAction SelectInboundTable() {
-  ChooseTranslationTable(setup::kTableInbound);
+  ChooseTranslationTable(config::kTableInbound);
   return ReaderAction::Reload;
 }
 ReaderAction SelectOutboundTable() {
-  ChooseTranslationTable(setup::kTableOutbound);
+  ChooseTranslationTable(config::kTableOutbound);
   return ReaderAction::Reload;
 }
 
@@ -319,7 +319,7 @@ ReaderAction Setup() {
     packet->textWidth = uint32_t(std::max(width, 1));
   }
   config::ApplyPreferences(model::PacketState().packetBaseName, r.areaTag.c_str());
-  setup::LoadTablesFromPreferences();
+  config::LoadTablesFromPreferences();
   return ReaderAction::Reload;
 }
 

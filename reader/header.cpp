@@ -14,7 +14,7 @@
 #include "reader/names.h"
 #include "reader/readerstate.h"
 #include "reader/textview.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/screen.h"
 
 namespace reader {
@@ -102,7 +102,7 @@ void DrawHeader() {
   PutField(kNameColumn, 4, Cut(ShownName(platform::FieldText(h.to)), kNameWidth), GetColour(ColourEntry::ReaderTo), 'T');
 
   std::string subject = platform::FieldText(h.subject);
-  setup::TranslateString(subject, setup::InboundTable());
+  config::TranslateString(subject, config::InboundTable());
   PutField(kNameColumn, 5, Cut(subject, s.columns - 7), GetColour(ColourEntry::ReaderSubject), 'S', true);
 }
 
@@ -132,14 +132,14 @@ void DrawInfoRow() {
   const uint8_t attr = GetColour(ColourEntry::ReaderTitle);
 
   int x = 2;
-  auto tablePiece = [&](const setup::TranslationTable& table, int text) {
+  auto tablePiece = [&](const config::TranslationTable& table, int text) {
     if (table.name.empty()) return;
     const std::string piece = "[" + packets::FormatText(config::GetLanguageText(text), "s", "%s", table.name.c_str()) + "]";
     ui::PutText(x, 6, piece, attr);
     x += int(piece.size());
   };
-  tablePiece(setup::InboundTable(), 295);
-  tablePiece(setup::OutboundTable(), 296);
+  tablePiece(config::InboundTable(), 295);
+  tablePiece(config::OutboundTable(), 296);
 
   const int lines = packet ? int(packet->lineCount) : 0;
   const std::string count = "[" + packets::FormatText("%s %4d", "sd", "%s %4d", config::GetLanguageText(81), lines) + "]";

@@ -36,7 +36,7 @@ bool KeywordSearch(uint32_t start, ReaderView view, uint32_t count);
 // Draws text at (x, y) in attr with the search hits for the field ('F', 'T', 'S' or 'X') marked.
 void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char field);
 
-// The translation table chooser for one direction (setup/tables.h directions).
+// The translation table chooser for one direction (config/translation.h directions).
 void ChooseTranslationTable(uint8_t direction);
 // The outbound mail manager, on one stored reply (1-based) or, with 0, on the whole list.
 void OpenOutboundMail(uint32_t reply);

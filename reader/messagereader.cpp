@@ -26,7 +26,7 @@
 #include "reader/sorting.h"
 #include "reader/textview.h"
 #include "reader/titlescan.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"
@@ -43,7 +43,7 @@ model::MailPacket* Packet() { return model::CurrentPacket().get(); }
 const std::string& BaseName() { return model::PacketState().packetBaseName; }
 
 std::string Inbound(std::string text) {
-  setup::TranslateString(text, setup::InboundTable());
+  config::TranslateString(text, config::InboundTable());
   return text;
 }
 
@@ -118,7 +118,7 @@ uint32_t SelectForShowing(uint32_t position) {
   const uint32_t area = record->area;
   r.areaTag = packet->GetAreaTag(area);
   config::ApplyPreferences(BaseName(), r.areaTag.c_str());
-  setup::LoadTranslationTable(setup::kTableOutbound, setup::OutboundTable(),
+  config::LoadTranslationTable(config::kTableOutbound, config::OutboundTable(),
                               platform::FieldText(config::Preferences().outboundTable));
   r.areaIndex = area;
   r.areaTitle = Inbound(packet->GetAreaTitle(area));
@@ -276,7 +276,7 @@ ReaderAction ShowMessage(ReaderAction how) {
     ui::ErrorBox(config::GetLanguageText(203));
     return ReaderAction::TitleScan;
   }
-  setup::ApplyMessageCharset(platform::FieldText(packet->charsetName),
+  config::ApplyMessageCharset(platform::FieldText(packet->charsetName),
                              platform::FieldText(config::Preferences().inboundTable));
   if (how != ReaderAction::Reload || r.firstLine >= packet->lineCount) r.firstLine = 0;
 
@@ -327,7 +327,7 @@ void ReadMessages(ReaderView view) {
   if (!areaView) {
     r.count = IndexRecordCount();
     config::ApplyPreferences(BaseName(), nullptr);
-    setup::LoadTablesFromPreferences();
+    config::LoadTablesFromPreferences();
     r.title = config::GetLanguageText(view == kPersonalView ? 64 : view == kReplyMarkedView ? 65 : 66);
   } else {
     const uint32_t area = uint32_t(view);

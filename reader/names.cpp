@@ -7,7 +7,7 @@
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 
 namespace reader {
 
@@ -73,7 +73,7 @@ std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area) {
 
 std::string ShownName(std::string_view name) {
   std::string out(name);
-  setup::TranslateString(out, setup::InboundTable());
+  config::TranslateString(out, config::InboundTable());
   if (model::PacketState().packetTypeCode == model::kQwk) out = QwkMixedCase(out);
   return out;
 }

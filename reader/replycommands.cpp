@@ -16,7 +16,7 @@
 #include "reader/header.h"
 #include "reader/laterfeatures.h"
 #include "reader/readerstate.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
@@ -105,7 +105,7 @@ uint32_t ChooseNetmailArea(model::MailPacket& packet) {
     const bool email = packet.GetAreaAttributes(area) & model::kAttrInternet;
     ui::PutText(c - 29, row, email ? "EMail" : "Net", GetColour(ColourEntry::AreaPickType));
     std::string title = packet.GetAreaTitle(area).substr(0, 41);
-    setup::TranslateString(title, setup::InboundTable());
+    config::TranslateString(title, config::InboundTable());
     ui::PutText(c - 22, row, title, GetColour(ColourEntry::AreaPickText));
     ui::PutText(c + 20, row, packet.GetAreaTag(area).substr(0, 15), GetColour(ColourEntry::AreaPickTag));
   };

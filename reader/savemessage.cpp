@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "platform/fileutil.h"
 #include "reader/marks.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/editline.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -179,7 +179,7 @@ void NameTheMessageArea(model::MailPacket& packet, uint16_t flagWord) {
   if (area == 0) return;
   context.areaTag = packet.GetAreaTag(area);
   context.areaTitle = packet.GetAreaTitle(area);
-  setup::TranslateString(context.areaTitle, setup::InboundTable());
+  config::TranslateString(context.areaTitle, config::InboundTable());
 }
 
 }  // namespace

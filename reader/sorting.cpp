@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "model/mailpacket.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 
 namespace reader {
 
@@ -21,7 +21,7 @@ std::string MessageField(model::MailPacket& packet, uint32_t n, int sortKey) {
 
 std::string SortableField(model::MailPacket& packet, uint32_t n, int sortKey) {
   std::string field = MessageField(packet, n, sortKey);
-  setup::TranslateString(field, setup::InboundTable());
+  config::TranslateString(field, config::InboundTable());
   for (char& c : field)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return field;

@@ -11,7 +11,7 @@
 #include "platform/fileutil.h"
 #include "reader/commands.h"
 #include "reader/textview.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
 #include "ui/input.h"
@@ -48,7 +48,7 @@ std::optional<std::string> FindTagline() {
     std::string line = packet->GetTextLine(buffer, n);
     if (line.compare(0, 4, "... ") != 0) continue;
     line.erase(0, 4);
-    setup::TranslateString(line, setup::InboundTable());
+    config::TranslateString(line, config::InboundTable());
     return line;
   }
   return std::nullopt;

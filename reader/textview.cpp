@@ -9,7 +9,7 @@
 #include "model/records.h"
 #include "reader/laterfeatures.h"
 #include "reader/readerstate.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/screen.h"
 
 namespace reader {
@@ -144,7 +144,7 @@ void DrawTextRow(int row, uint32_t line) {
   std::string text = packet->GetTextLine(buffer, line);
   if (text.empty()) return;
   const uint8_t kind = line <= packet->text.lines.size() ? packet->text.lines[line - 1].kind : uint8_t(model::kLineText);
-  setup::TranslateString(text, setup::InboundTable());
+  config::TranslateString(text, config::InboundTable());
 
   const config::ConfigRecord& cfg = config::Cfg();
   int x = 1;

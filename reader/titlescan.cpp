@@ -17,7 +17,7 @@
 #include "reader/readerloop.h"
 #include "reader/readerstate.h"
 #include "reader/threads.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/picklist.h"
@@ -64,7 +64,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& other) {
 }
 
 std::string Inbound(std::string text) {
-  setup::TranslateString(text, setup::InboundTable());
+  config::TranslateString(text, config::InboundTable());
   return text;
 }
 
@@ -175,7 +175,7 @@ TitleScanResult TitleScan() {
   ui::ScreenState& s = ui::Screen();
   const std::string base = model::PacketState().packetBaseName;
   config::ApplyPreferences(base, r.IsIndexView() ? nullptr : r.areaTag.c_str());
-  setup::LoadTranslationTable(setup::kTableInbound, setup::InboundTable(), platform::FieldText(config::Preferences().inboundTable));
+  config::LoadTranslationTable(config::kTableInbound, config::InboundTable(), platform::FieldText(config::Preferences().inboundTable));
 
   const std::string title = r.searchMode ? std::string(config::GetLanguageText(66)) : r.title;
   ui::OpenWindow(1, 1, s.columns, s.rows, GetColour(ColourEntry::ListFrame), GetColour(ColourEntry::ListTitle),

@@ -2,45 +2,17 @@
 // reading the first unread message, scrolling it and the title scan.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "config/configrecord.h"
 #include "config/language.h"
-#include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
 #include "tests/support/bluewave_fixture.h"
+#include "tests/support/reader_fixture.h"
 #include "tools/builders/bluewave_builder.h"
 
-namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
 
 namespace {
-
-// An installation with the shipped key bindings and the user's defaults: straight into reading (no title
-// scan first, no personal scan), messages in their packet order.
-void PrepareInstallation(const TempDir& home) {
-  testsupport::LoadShippedTexts();
-  fs::copy_file(testsupport::SourcePath("data/language.eng"), home.file("language.dat"));
-  fs::copy_file(testsupport::SourcePath("data/colors.cfg"), home.file("colors.cfg"));
-  fs::copy_file(testsupport::SourcePath("data/readmsg.kbd"), home.file("readmsg.kbd"));
-  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
-    fs::create_directories(home.file(dir));
-  config::ConfigRecord record;
-  config::SetConfigDefaults(record, home.dir());
-  platform::SetFieldText(record.userName, "Demo User");
-  record.miscFlags |= config::kReaderScrollBar;
-  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&record), sizeof record);
-
-  config::PreferenceRecord prefs = config::BuiltInPreferences();
-  prefs.readFlags = prefs.readFlags & ~(config::kPrefAutoTitleScan | config::kPrefPersonalScan);
-  prefs.readSort = 0;
-  std::ofstream(home.file("data/default.ini"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&prefs), sizeof prefs);
-}
 
 std::string Lines(int n) {
   std::string text = "Hello Demo User,\n";
@@ -54,7 +26,7 @@ bool Has(const std::string& screen, const std::string& text) { return screen.fin
 
 TEST(WholeProgram, ReaderShowsScrollsAndListsAMessageArea) {
   TempDir home;
-  PrepareInstallation(home);
+  testsupport::PrepareReaderInstallation(home);
   builders::BwPacket bw = testsupport::SampleBwPacket();
   bw.areas[0].messages[0].text = Lines(40);
   ASSERT_TRUE(builders::ZipBlueWavePacket(bw, home.file("scratch") + "/", home.file("download/MYBBS.SU1")));

@@ -18,7 +18,7 @@
 #include "reader/arealist.h"
 #include "reader/commands.h"
 #include "reader/readerstate.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/entry_fixture.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"
@@ -181,7 +181,7 @@ TEST_F(EntryTest, EachModeStoresARecordAndItsText) {
 }
 
 TEST_F(EntryTest, TheStoredMessageIsInThePacketsCharacterSet) {
-  setup::TranslationTable& out = setup::OutboundTable();
+  config::TranslationTable& out = config::OutboundTable();
   out.map['e'] = '3';
   out.map['o'] = '0';
   model::TextOptions().rot13Display = true;  // the reader shows ROT13: the option starts on

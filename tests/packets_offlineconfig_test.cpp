@@ -15,7 +15,7 @@
 #include "packets/closing.h"
 #include "packets/offlineconfig.h"
 #include "platform/endian.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/packet_home.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ class OfflineConfigTest : public testsupport::PacketHomeTest {
   void SetUp() override {
     PacketHomeTest::SetUp();
     config::Cfg().packetFlags = 0;
-    setup::ResetTranslationTables();
+    config::ResetTranslationTables();
   }
   void TearDown() override {
     model::AreaChanges().Close();

@@ -10,7 +10,7 @@
 #include "model/records.h"
 #include "packets/packetmenu.h"
 #include "reader/arealist.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ class AreaListTest : public testsupport::BlueWaveTest {
  protected:
   void SetUp() override {
     BlueWaveTest::SetUp();
-    setup::ResetTranslationTables();
+    config::ResetTranslationTables();
     // Distinct colours, so every column's colour entry can be told apart.
     for (int entry = 80; entry <= 86; ++entry) config::SetColour(entry, uint8_t(0x10 + entry - 79));
     SetReadPreferences(false, false);
@@ -307,6 +307,7 @@ TEST_F(AreaListTest, PurgeFromTheListKeepsEveryRow) {
 
 TEST_F(AreaListTest, ThePacketMenusFirstEntryOpensTheList) {
   OpenCurrent(testsupport::SampleBwPacket());
+  packets::SetAreaListRunner(&reader::AreaList);  // as start-up hands it in
   Key(ui::kEnter);
   try {
     packets::RunPacketMenu();

@@ -2,7 +2,7 @@
 // the threads of that order.
 #include "reader/sorting.h"
 #include "reader/threads.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/reader_fixture.h"
 #include "ui/input.h"
 
@@ -48,8 +48,8 @@ TEST_F(ReaderTest, SortingComparesThroughTheInboundTable) {
   OpenCurrent(OneArea({BwMsg("A", "B", "b", "1\n"), BwMsg("A", "B", "a", "2\n"), BwMsg("A", "B", "c", "3\n")}));
   ASSERT_TRUE(Current().SelectArea("1"));
   // A table that swaps "a" and "c" reverses their places.
-  setup::TranslationTable& in = setup::InboundTable();
-  setup::SetIdentity(in);
+  config::TranslationTable& in = config::InboundTable();
+  config::SetIdentity(in);
   in.map['a'] = 'c';
   in.map['c'] = 'a';
   std::vector<uint32_t> order = {1, 2, 3};

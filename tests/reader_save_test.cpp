@@ -13,7 +13,7 @@
 #include "model/replies.h"
 #include "model/textoptions.h"
 #include "reader/savemessage.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -64,7 +64,7 @@ class SaveTest : public testsupport::BlueWaveTest {
     cwd = std::make_unique<testsupport::ScopedCwd>(home);
     WriteBytes(home + "savemsg.tpl", kTemplate);
     model::TextOptions() = model::TextDisplayOptions{};
-    setup::ResetTranslationTables();
+    config::ResetTranslationTables();
     ASSERT_EQ(Open(SavePacket()), model::kOpenOk);
     model::CurrentPacket() = std::move(packet);
     // What the templates held before belongs to another message.
@@ -258,7 +258,7 @@ TEST_F(SaveTest, TheThirdAnswerReturnsToTheNamePrompt) {
 
 TEST_F(SaveTest, TheTemplatesNameTheSavedMessagesAreaAsTheReaderShowsIt) {
   WriteBytes(Home("savemsg.tpl"), "@AREA@ / @AT@ / @MARK_SAVE@\n");
-  setup::InboundTable().map['o'] = '0';
+  config::InboundTable().map['o'] = '0';
   SelectMessage(1, "3");
   flagWord |= model::kMarkSave;
   Keys("echo.txt\r");

@@ -23,7 +23,7 @@
 #include "platform/headless_console.h"
 #include "reader/messagereader.h"
 #include "reader/sorting.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tools/builders/bluewave_builder.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"
@@ -102,7 +102,7 @@ void BuildPackets() {
   prefs.readSort = 1;
   config::SavePreferences(1, "", "", prefs);
   config::ResetPreferences();
-  setup::ResetTranslationTables();
+  config::ResetTranslationTables();
 
   std::filesystem::current_path(b.root);
   ui::WriteKeyBindings(ui::DefaultKeyBindings(), ui::kKeyFileName);

@@ -14,7 +14,7 @@
 #include "model/textoptions.h"
 #include "platform/endian.h"
 #include "platform/headless_console.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
 
 namespace testsupport {
@@ -59,7 +59,7 @@ class EntryTest : public BlueWaveTest {
     tempFile = tmp.file("msgtemp.txt");
     platform::SetFieldText(config::Cfg().tempMessageFile, tempFile);
     cwd_ = std::make_unique<ScopedCwd>(tmp.path());
-    setup::ResetTranslationTables();
+    config::ResetTranslationTables();
     entry::Templates() = entry::TemplateContext{};
     entry::ReplyInAnotherArea() = false;
     model::TextOptions() = model::TextDisplayOptions{};

@@ -1,19 +1,23 @@
 // The message reader under the headless console: a Blue Wave packet made the current packet, the
-// shipped key bindings in the current directory, and the reader's state and toggles fresh.
+// shipped key bindings in the current directory, and the reader's state and toggles fresh. For the real
+// program under tmux: an installation made ready for reading.
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "config/configrecord.h"
 #include "config/preferences.h"
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
+#include "platform/endian.h"
 #include "platform/headless_console.h"
 #include "reader/messagereader.h"
 #include "reader/readerstate.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
 #include "ui/keybindings.h"
 
@@ -27,7 +31,7 @@ class ReaderTest : public BlueWaveTest {
     ASSERT_TRUE(ui::WriteKeyBindings(ui::DefaultKeyBindings(), ui::kKeyFileName));
     reader::Reader() = reader::ReaderState{};
     model::TextOptions() = model::TextDisplayOptions{};
-    setup::ResetTranslationTables();
+    config::ResetTranslationTables();
     SetReadPreferences(false, 0);
   }
   void TearDown() override {
@@ -97,6 +101,31 @@ inline builders::BwPacket OneArea(const std::vector<builders::BwMessage>& messag
   builders::BwArea area{"1", "MAIN", "Main Board", flags, 0, messages};
   p.areas = {area};
   return p;
+}
+
+// An installation for the real program with the shipped texts and key bindings and the user's defaults:
+// straight into reading (no title scan first, no personal scan), messages in their packet order. The
+// shipped texts are loaded here too, for the tests to look for.
+inline void PrepareReaderInstallation(const TempDir& home) {
+  namespace fs = std::filesystem;
+  LoadShippedTexts();
+  fs::copy_file(SourcePath("data/language.eng"), home.file("language.dat"));
+  fs::copy_file(SourcePath("data/colors.cfg"), home.file("colors.cfg"));
+  fs::copy_file(SourcePath("data/readmsg.kbd"), home.file("readmsg.kbd"));
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
+    fs::create_directories(home.file(dir));
+  config::ConfigRecord record;
+  config::SetConfigDefaults(record, home.dir());
+  platform::SetFieldText(record.userName, "Demo User");
+  record.miscFlags |= config::kReaderScrollBar;
+  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(&record), sizeof record);
+
+  config::PreferenceRecord prefs = config::BuiltInPreferences();
+  prefs.readFlags = prefs.readFlags & ~(config::kPrefAutoTitleScan | config::kPrefPersonalScan);
+  prefs.readSort = 0;
+  std::ofstream(home.file("data/default.ini"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(&prefs), sizeof prefs);
 }
 
 // A text of lines "Line 1" .. "Line n".

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -66,14 +68,47 @@ class TmuxSession {
   // when tmux marks the pane dead.
   std::string Screen() { return Tmux("capture-pane -p -J -S - -t main"); }
 
-  // Polls until the screen holds text; false after the timeout.
-  bool WaitFor(const std::string& text, int timeoutMs = 10000) {
+  // How the cell at column x, row y (from 1) of the visible screen looks: "foreground/background", with
+  // "/bold" and "/reverse" when on, as SGR codes ("93/44/bold"). Empty past the end of the row.
+  std::string StyleAt(int x, int y) {
+    const std::string pane = Tmux("capture-pane -p -e -t main");
+    size_t i = 0;
+    for (int row = 1; row < y && i != std::string::npos; ++row) {
+      i = pane.find('\n', i);
+      if (i != std::string::npos) ++i;
+    }
+    if (i == std::string::npos) return {};
+    std::string fg = "39", bg = "49";
+    bool bold = false, reverse = false;
+    for (int column = 1; i < pane.size() && pane[i] != '\n';) {
+      if (pane[i] == '\x1b' && i + 1 < pane.size() && pane[i + 1] == '[') {
+        size_t end = i + 2;
+        while (end < pane.size() && !(pane[end] >= 0x40 && pane[end] <= 0x7E)) ++end;
+        if (end < pane.size() && pane[end] == 'm') ApplySgr(pane.substr(i + 2, end - i - 2), fg, bg, bold, reverse);
+        i = end + 1;
+        continue;
+      }
+      if ((uint8_t(pane[i]) & 0xC0) != 0x80) {  // a character starts here (UTF-8)
+        if (column == x) return fg + "/" + bg + (bold ? "/bold" : "") + (reverse ? "/reverse" : "");
+        ++column;
+      }
+      ++i;
+    }
+    return {};
+  }
+
+  // Polls until condition holds; false after the timeout.
+  bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-      if (Screen().find(text) != std::string::npos) return true;
+      if (condition()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+  // Polls until the screen holds text; false after the timeout.
+  bool WaitFor(const std::string& text, int timeoutMs = 10000) {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, timeoutMs);
   }
   // Polls until the program has ended; its exit status, or -1 after the timeout.
   int WaitForExit(int timeoutMs = 10000) {
@@ -88,6 +123,39 @@ class TmuxSession {
   }
 
  private:
+  // One SGR sequence's parameters applied to the look so far.
+  static void ApplySgr(const std::string& parameters, std::string& fg, std::string& bg, bool& bold, bool& reverse) {
+    std::vector<std::string> p;
+    for (size_t start = 0;;) {
+      const size_t semicolon = parameters.find(';', start);
+      p.push_back(parameters.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start));
+      if (semicolon == std::string::npos) break;
+      start = semicolon + 1;
+    }
+    for (size_t k = 0; k < p.size(); ++k) {
+      const int code = p[k].empty() ? 0 : std::atoi(p[k].c_str());
+      const bool foreground = (code >= 30 && code <= 39) || (code >= 90 && code <= 97);
+      const bool background = (code >= 40 && code <= 49) || (code >= 100 && code <= 107);
+      if (code == 0) {
+        fg = "39", bg = "49", bold = reverse = false;
+      } else if (code == 1 || code == 22) {
+        bold = code == 1;
+      } else if (code == 7 || code == 27) {
+        reverse = code == 7;
+      } else if ((code == 38 || code == 48) && k + 1 < p.size()) {
+        // 38;5;n or 38;2;r;g;b, and the same with 48 for the background.
+        const size_t count = p[k + 1] == "5" ? 2 : 4;
+        std::string colour = p[k];
+        for (size_t m = 1; m <= count && k + m < p.size(); ++m) colour += ";" + p[k + m];
+        (code == 38 ? fg : bg) = colour;
+        k += count;
+      } else if (foreground) {
+        fg = p[k];
+      } else if (background) {
+        bg = p[k];
+      }
+    }
+  }
   std::string Tmux(const std::string& args) {
     return Capture("tmux -L " + socket_ + " -f " + conf_ + " " + args + " 2>/dev/null");
   }

@@ -1,4 +1,4 @@
-#include "setup/tables.h"
+#include "config/translation.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 
-namespace setup {
+namespace config {
 namespace {
 
 constexpr size_t kBlockSize = 512;
@@ -112,4 +112,4 @@ void ApplyMessageCharset(std::string_view charsetName, std::string_view preferen
   }
 }
 
-}  // namespace setup
+}  // namespace config

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup {
+namespace config {
 
 inline constexpr uint8_t kTableOutbound = 0, kTableInbound = 1;
 inline constexpr const char* kTablesFileName = "tables.dat";
@@ -71,4 +71,4 @@ bool TranslateFile(const std::string& path, const TranslationTable& table);
 // without such a line gets the preference table back.
 void ApplyMessageCharset(std::string_view charsetName, std::string_view preferenceTable);
 
-}  // namespace setup
+}  // namespace config

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "platform/endian.h"
-#include "setup/tables.h"
+#include "config/translation.h"
 #include "support/fixture.h"
 
-using namespace setup;
+using namespace config;
 
 namespace {
 
