@@ -14,6 +14,7 @@
 #include "packets/packetinfo.h"
 #include "packets/restartfile.h"
 #include "packets/runarchiver.h"
+#include "platform/clock.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
@@ -128,6 +129,11 @@ void StoreReadMarks() {
   }
   run.dir = work;
   run.bannerText = 20;
+  // The archivers' update mode adds a file only when it is newer than the packed copy. A file changed here
+  // within the packet's own second, or under a board clock ahead of ours, must still go back in.
+  const int64_t stamp = std::max(platform::Now(), packetTime) + 2;
+  for (const platform::DirEntry& entry : platform::FindFiles(work, "*.*"))
+    if (entry.time >= Session().openedAt - 2) platform::SetFileTime(work + entry.name, stamp);
   RunArchiver(run);
   // The packet keeps the date it came with; the list shows it and packets.inf matches by it.
   platform::SetFileTime(packetPath, packetTime);

@@ -17,6 +17,7 @@
 #include "packets/restartfile.h"
 #include "packets/runarchiver.h"
 #include "packets/workdirs.h"
+#include "platform/clock.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
@@ -180,6 +181,7 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
   PacketInfo& info = CurrentPacketInfo();
 
   session.closeOptions = CloseOptions{};
+  session.openedAt = platform::Now();
   session.closeOptions.descriptionText = platform::FieldText(info.description);
   session.closeOptions.hasDescription = !session.closeOptions.descriptionText.empty();
   state.packetFileName = packetFileName;

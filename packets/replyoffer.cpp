@@ -94,8 +94,10 @@ void OfferReplyPacket(const std::string& path, bool closing) {
 
   ui::SavedScreen saved = ui::SaveScreen();
   int choice = AskWhatToDo(path, fileTime, closing);
-  // The archiver's banner and output belong under the question's screen, so it is put back first.
+  // The archiver's banner and output belong under the question's screen, so it is put back first, and
+  // kept again to take the banner away afterwards (a restore uses up what was saved).
   ui::RestoreScreen(saved);
+  saved = ui::SaveScreen();
   model::OpenPacketState& state = model::PacketState();
   switch (choice) {
     case kTakeIn:

@@ -2,6 +2,7 @@
 // file lies, the reply packet's path and the choices of the close window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace packets {
@@ -23,6 +24,7 @@ struct PacketSession {
   std::string replyPacketPath;  // full path of the reply packet in the reply packet directory
   std::string titleText;        // built from the title template when the packet menu opens
   CloseOptions closeOptions;
+  int64_t openedAt = 0;  // program seconds when the packet was opened: later work files were changed here
 };
 
 // The one session of the run.

@@ -80,6 +80,7 @@ void QwkPacket::Close() {
   if (replyBuilding_) {
     text.textBuffer.clear();
     text.textBuffer.shrink_to_fit();
+    CloseReplyStore();  // the base part never ran in reply-building mode
     return;
   }
   messageFile.Close();
