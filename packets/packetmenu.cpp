@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/preferences.h"
 #include "model/mailpacket.h"
+#include "model/templatehook.h"
 #include "packets/closing.h"
 #include "packets/offlineconfig.h"
 #include "packets/packetinfo.h"
@@ -36,7 +37,8 @@ std::string Number(unsigned long value) {
 
 // The window title made from the title template. Its macros are expanded by the template machinery of
 // message entry; until then the template stands as written. Nothing shows it.
-std::string PacketTitleText() { return platform::FieldText(config::Cfg().titleTemplate); }
+// The title text is made at every opening although nothing shows it.
+std::string PacketTitleText() { return model::ExpandTemplateText(platform::FieldText(config::Cfg().titleTemplate)); }
 
 void DrawReplyCount() {
   const model::MailPacket* packet = model::CurrentPacket().get();

@@ -7,6 +7,8 @@
 
 #include "config/language.h"
 #include "config/mainactions.h"
+#include "entry/templates.h"
+#include "model/templatehook.h"
 #include "packets/opening.h"
 #include "packets/restartfile.h"
 #include "platform/clock.h"
@@ -26,6 +28,18 @@ class PacketOpenTest : public PacketHomeTest {
   // Loose files in the work directory, as an archiver would have left them.
   void PutWorkFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names) WriteBytes(Work(name), "x");
+  }
+  // Adds symbolic links (name, target) to a zip archive as links, the way zip -y stores them.
+  void ZipLinks(const std::string& archive, const std::string& scratch,
+                const std::vector<std::pair<std::string, std::string>>& links) {
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    std::string names;
+    for (const auto& [name, target] : links) {
+      fs::create_symlink(target, fs::path(scratch) / name);
+      names += " " + ShellQuoted(name);
+    }
+    testsupport::CommandOutput("cd " + ShellQuoted(scratch) + " && zip -q -y " + ShellQuoted(archive) + names);
   }
 };
 
@@ -136,6 +150,15 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
   EXPECT_EQ(restart.substr(16 + 17, 12), std::string("Weekly mail\0", 12));
 }
 
+TEST_F(PacketOpenTest, TitleTemplateIsExpandedAtOpening) {
+  model::SetTemplateExpander(&entry::ExpandTemplate);
+  ZipPacket(testsupport::SampleBwPacket(), "MYBBS.SU1");
+  platform::SetFieldText(packets::CurrentPacketInfo().fileName, "MYBBS.SU1");
+  OpenAndStayInMenu("MYBBS.SU1");
+  EXPECT_EQ(packets::Session().titleText, "Corvalind/386 - Lighthouse Point BBS");
+  model::SetTemplateExpander(nullptr);
+}
+
 TEST_F(PacketOpenTest, EscapeInTheMenuGoesToCloseAndEscapeInTheCloseWindowReturns) {
   ZipPacket(testsupport::SampleBwPacket(), "MYBBS.SU1");
   console().RecordScreens(true);
@@ -224,6 +247,33 @@ TEST_F(PacketOpenTest, FailureWindowsOfTheOpenResults) {
   EXPECT_EQ(console().PendingInput(), 0u);
 }
 
+std::vector<std::string> LinksIn(const std::string& dir) {
+  std::vector<std::string> links;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_symlink()) links.push_back(e.path().filename().string());
+  return links;
+}
+
+TEST_F(PacketOpenTest, LinksInThePacketAreNotFollowed) {
+  const std::string archive = ZipPacket(testsupport::SampleBwPacket(), "MYBBS.SU1");
+  const std::string outside = home.file("outside.txt"), created = home.file("created.txt");
+  WriteBytes(outside, "precious");
+  // The flags file and the ANSI viewer's file are written in place: through a link they would go elsewhere.
+  ZipLinks(archive, home.file("links"), {{"MYBBS.xti", outside}, {"TMP_ANSI.", created}, {"BLT-0.TXT", "/etc"}});
+  ASSERT_NE(ZipListing(archive).find("TMP_ANSI."), std::string::npos);
+
+  OpenAndStayInMenu("MYBBS.SU1");
+  ASSERT_TRUE(model::CurrentPacket());
+  EXPECT_TRUE(LinksIn(Dir(config::Cfg().workDir)).empty());
+  model::MailPacket& packet = *model::CurrentPacket();
+  ASSERT_TRUE(packet.SelectArea("1"));
+  packet.SetMessageFlags(1, model::kMsgRead);
+  packet.FlushMessageFlags();
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Work("MYBBS.xti"))));
+  EXPECT_EQ(ReadBytes(outside), "precious");
+  EXPECT_FALSE(fs::exists(created));
+}
+
 class ReplyPacketOfferTest : public PacketOpenTest {
  protected:
   void SetUp() override {
@@ -264,6 +314,19 @@ TEST_F(ReplyPacketOfferTest, TakingInUnpacksTheRepliesIntoTheReplyWorkDirectory)
   EXPECT_EQ(RestartRepliesLoaded(), 1);
   EXPECT_EQ(ReadBytes(ReplyWork("MYBBS.REQ")), "FILES.ZIP");
   EXPECT_TRUE(fs::exists(Upload("MYBBS.new")));
+}
+
+TEST_F(ReplyPacketOfferTest, LinksInTheReplyPacketAreNotFollowed) {
+  const std::string outside = home.file("outside.txt");
+  WriteBytes(outside, "precious");
+  // The reply store opens its work file for update and writes a header over one too short to be one.
+  ZipLinks(Upload("MYBBS.new"), home.file("links"), {{"MYBBS.UPL", outside}});
+  Key(ui::kEnter);  // take in
+  OpenAndStayInMenu("MYBBS.SU1");
+  EXPECT_TRUE(model::PacketState().repliesLoaded);
+  EXPECT_TRUE(LinksIn(Dir(config::Cfg().replyWorkDir)).empty());
+  EXPECT_EQ(ReadBytes(ReplyWork("MYBBS.REQ")), "FILES.ZIP");
+  EXPECT_EQ(ReadBytes(outside), "precious");
 }
 
 TEST_F(ReplyPacketOfferTest, LeavingItRefusesRepliesUntilTheQuestionIsAnsweredAgain) {
