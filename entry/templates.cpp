@@ -38,11 +38,12 @@ std::string LastWordAfterBlank(const std::string& name) {
   return blank == std::string::npos ? name : name.substr(blank + 1);
 }
 
-// An area tag made fit for a file name.
+// An area tag made fit for a file name. The tag comes from the packet, so a separator in it must not
+// lead the name into another directory.
 std::string TagForFileName(const std::string& tag, size_t length, bool upper) {
   std::string out = tag.substr(0, length);
   for (char& c : out) {
-    if (c == '.' || c == ',' || c == ' ') c = '_';
+    if (c == '.' || c == ',' || c == ' ' || c == '/' || c == '\\') c = '_';
     if (upper) c = UpperAscii(c);
   }
   return out;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 namespace model {
 
@@ -27,5 +29,18 @@ struct OpenPacketState {
   bool repliesLoaded = false;
 };
 OpenPacketState& PacketState();
+
+// The data directory keeps the board's files under its base name (base + ".inf", base + ".ini"); a board
+// calling itself "packets" or "default" would overwrite the packet list's packets.inf or the user's
+// default.ini, so such a name is never taken as a base name.
+inline bool IsReservedBaseName(std::string_view name) {
+  auto same = [&](std::string_view reserved) {
+    if (name.size() != reserved.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[i])) != reserved[i]) return false;
+    return true;
+  };
+  return same("packets") || same("default");
+}
 
 }  // namespace model

@@ -143,6 +143,8 @@ void UnpackPacket() {
   run.dir = WorkDir();
   run.bannerText = 19;
   RunArchiver(run);
+  // A link from the archive would let the packet's names read and write outside the work directory.
+  platform::RemoveSpecialFiles(run.dir);
 }
 
 void ShowOpenFailure(int result) {

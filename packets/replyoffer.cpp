@@ -81,6 +81,8 @@ bool TakeInReplies(const std::string& path, uint8_t archiverCode) {
   run.dir = replyWorkDir;
   run.bannerText = 19;
   const bool unpacked = RunArchiver(run) == 0;
+  // A link from the archive would let the reply store write outside the reply work directory.
+  platform::RemoveSpecialFiles(replyWorkDir);
   if (packet) packet->LoadReplies();
   return unpacked;
 }

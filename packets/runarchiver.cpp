@@ -16,17 +16,21 @@ class DirectoryChange {
   explicit DirectoryChange(const std::string& dir) : old_(platform::CurrentDirectory()) {
     std::string target = dir;
     while (target.size() > 1 && target.back() == platform::kPathSeparator) target.pop_back();
-    if (!target.empty()) changed_ = platform::ChangeDirectory(target);
+    if (!target.empty()) {
+      changed_ = platform::ChangeDirectory(target);
+      failed_ = !changed_;
+    }
   }
   ~DirectoryChange() {
     if (changed_) platform::ChangeDirectory(old_);
   }
   DirectoryChange(const DirectoryChange&) = delete;
   DirectoryChange& operator=(const DirectoryChange&) = delete;
+  bool Failed() const { return failed_; }
 
  private:
   std::string old_;
-  bool changed_ = false;
+  bool changed_ = false, failed_ = false;
 };
 
 bool ShowingOutput() { return (config::Cfg().miscFlags & config::kShowArchiverOutput) != 0; }
@@ -60,6 +64,8 @@ int RunArchiver(const ArchiverRun& run) {
     names.push_back(path);
   }
   DirectoryChange change(run.dir);
+  // Run anywhere else, an extract command would unpack the packet over whatever lies there.
+  if (change.Failed()) return 127;
   // The configured options may hold wildcards of their own, as any command line would.
   std::vector<std::string> options(argv.begin() + 1, argv.end());
   argv.resize(1);

@@ -17,7 +17,8 @@ struct ArchiverRun {
 };
 
 // Draws the banner (and clears the screen first when archiver output is shown), runs the command in dir
-// and changes back. Returns the exit status; 127 when the command is empty or cannot be started.
+// and changes back. Returns the exit status; 127 when the command is empty or cannot be started, or when
+// dir cannot be entered.
 int RunArchiver(const ArchiverRun& run);
 
 // The banner alone, at the row the archiver output setting gives.

@@ -144,6 +144,23 @@ std::vector<DirEntry> FindFiles(const std::string& dir, std::string_view pattern
   return found;
 }
 
+void RemoveSpecialFiles(const std::string& dir) {
+  std::string base = dir.empty() ? std::string() : ResolvePath(dir);
+  if (!base.empty() && base.back() != '/') base += '/';
+  DIR* d = ::opendir(base.empty() ? "." : base.c_str());
+  if (!d) return;
+  std::vector<std::string> special;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::lstat((base + name).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+      special.push_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : special) ::unlink((base + name).c_str());
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

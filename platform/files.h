@@ -32,6 +32,11 @@ struct DirEntry {
 // Plain files only, unless withDirectories; "." and ".." are never listed. Sorted by name.
 std::vector<DirEntry> FindFiles(const std::string& dir, std::string_view patterns, bool withDirectories = false);
 
+// Removes every entry of dir that is neither a plain file nor a directory: symbolic links (never followed),
+// pipes, devices. An archiver may unpack such entries, and through them a name of the directory would lead
+// to some other place.
+void RemoveSpecialFiles(const std::string& dir);
+
 // Size in bytes, or -1 when the file does not exist.
 int64_t FileSize(const std::string& path);
 // Modification time in program seconds, or -1.

@@ -155,7 +155,8 @@ std::vector<std::string> ExpandWildcardWords(const std::vector<std::string>& wor
       out.push_back(word);
       continue;
     }
-    for (const DirEntry& m : matches) out.push_back(dir + m.name);
+    // A file named "-x" (a packet may bring one) must reach the program as a name, never as an option.
+    for (const DirEntry& m : matches) out.push_back((dir.empty() && m.name[0] == '-' ? "./" : dir) + m.name);
   }
   return out;
 }

@@ -10,7 +10,8 @@ namespace platform {
 // Splits arguments at blanks; double quotes group a word (and are removed).
 std::vector<std::string> SplitCommandLine(const std::string& text);
 // Replaces every word holding '*' or '?' by the matching names of the current directory (DOS wildcard
-// rules, sorted); a word that matches nothing stays as it is.
+// rules, sorted); a word that matches nothing stays as it is. A matching name that starts with '-' comes
+// as "./" and the name, so that no program takes it for an option.
 std::vector<std::string> ExpandWildcardWords(const std::vector<std::string>& words);
 
 // Runs program (found on PATH unless it holds a '/') with the given argument text and waits for it.

@@ -153,4 +153,17 @@ TEST_F(BlueWaveDamageTest, DamagedContentsOpenAndReadSafely) {
   }
 }
 
+// Walking a count the .FTI does not hold (making the flags file does at opening) would take minutes for a
+// packet of a few hundred such areas; the count goes no further than the records after the area's first.
+TEST_F(BlueWaveDamageTest, IndexCountsStopAtTheEndOfTheMessageRecords) {
+  builders::WriteBlueWavePacket(SampleBwPacket(), work);
+  Patch("MYBBS.MIX", 6, U16(65535));       // area 1: three messages from record 0
+  Patch("MYBBS.MIX", 14 + 6, U16(65535));  // area 3: two messages from record 3
+  ASSERT_EQ(OpenPrefix(Work("MYBBS.")), model::kOpenOk);
+  EXPECT_EQ(packet->GetMessageCount("1"), 5u);
+  EXPECT_EQ(packet->GetMessageCount("3"), 2u);
+  EXPECT_EQ(platform::FileSize(Work("MYBBS.xti")), 2 * 5);
+  WalkEverything();
+}
+
 }  // namespace

@@ -123,6 +123,13 @@ TEST_F(BlueWaveTest, PacketBaseNameFromThePacketId) {
       {builders::BwPacketIdForm::kEmpty, "", "OTHER"},               // older doors: the .INF file's name
       {builders::BwPacketIdForm::kLengthPrefixed, "../X", "OTHER"},  // never a path
       {builders::BwPacketIdForm::kText, "a/b", "OTHER"},
+      // unzip would take these for patterns and unpack other boards' reply packets with this one's
+      {builders::BwPacketIdForm::kLengthPrefixed, "A*", "OTHER"},
+      {builders::BwPacketIdForm::kText, "B?BS", "OTHER"},
+      {builders::BwPacketIdForm::kText, "[A-Z]BBS", "OTHER"},
+      // the packet list's and the user's own files in the data directory
+      {builders::BwPacketIdForm::kLengthPrefixed, "PACKETS", "OTHER"},
+      {builders::BwPacketIdForm::kText, "Default", "OTHER"},
   };
   for (const Case& c : cases) {
     BwPacket p = SampleBwPacket();
@@ -233,6 +240,12 @@ TEST_F(BlueWaveTest, FindsThePrefixOfTheInfFile) {
   EXPECT_FALSE(formats::FindBlueWavePrefix(work).has_value());
   testsupport::WriteBytes(Work("mybbs.inf"), "x");
   EXPECT_EQ(formats::FindBlueWavePrefix(work).value_or(""), Work("mybbs."));
+  // A name the base name cannot come from is passed over; first in name order is "*", then "[".
+  testsupport::WriteBytes(Work("*.INF"), "x");
+  testsupport::WriteBytes(Work("[A-Z].INF"), "x");
+  EXPECT_EQ(formats::FindBlueWavePrefix(work).value_or(""), Work("mybbs."));
+  std::filesystem::remove(Work("mybbs.inf"));
+  EXPECT_FALSE(formats::FindBlueWavePrefix(work).has_value());
 }
 
 }  // namespace

@@ -91,6 +91,23 @@ TEST_F(TemplatesTest, EveryMacroFamily) {
   for (const auto& c : cases) EXPECT_EQ(ExpandTemplate(c.text), c.expected) << c.text;
 }
 
+// Signature and tagline file names are made with the tag macros, and the tag comes from the packet.
+TEST_F(TemplatesTest, TagMacrosNeverLeadIntoAnotherDirectory) {
+  const struct {
+    const char* tag;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"/etc/passwd", "@LAT@", "_etc_passwd"},
+      {"../../x", "sigs/@AT@.txt", "sigs/______X.txt"},
+      {"a\\b/c", "@LAT@", "a_b_c"},
+  };
+  for (const auto& c : cases) {
+    entry::Templates().areaTag = c.tag;
+    EXPECT_EQ(ExpandTemplate(c.text), c.expected) << c.tag;
+  }
+}
+
 TEST_F(TemplatesTest, UnknownAndUnfinishedMacrosStayAsWritten) {
   const struct {
     const char* text;

@@ -156,6 +156,28 @@ TEST_F(PacketCloseTest, ReadMarksGoBackIntoTheArchiveAndTheRecordIsWritten) {
   EXPECT_EQ(fs::file_size(packets::PacketsInfPath()), 128u);
 }
 
+// Storing the read marks of a Blue Wave packet passes every work file to the archiver: files of the
+// packet named like options must go back in as files and not tell zip to run a command.
+TEST_F(PacketCloseTest, PacketFilesNamedLikeOptionsStayFiles) {
+  const std::string scratch = home.file("odd") + "/";
+  fs::create_directories(scratch);
+  for (const char* name : {"-T", "-TTtouch RAN"}) WriteBytes(scratch + name, "x");
+  ASSERT_TRUE(builders::ZipFiles(packetPath, {scratch + "-T", scratch + "-TTtouch RAN"}));
+  OpenAndStayInMenu("MYBBS.SU1");
+  ASSERT_TRUE(model::CurrentPacket());
+  ASSERT_TRUE(fs::exists(Work("-T")));
+  MarkRead(1);
+  packets::Session().closeOptions.saveReadMarks = true;
+  {
+    testsupport::ScopedCwd back(fs::current_path());  // storing the marks leaves us in the work directory
+    packets::StoreReadMarks();
+  }
+  EXPECT_FALSE(fs::exists(Work("RAN")));
+  const std::string listing = ZipListing(packetPath);
+  EXPECT_NE(listing.find("MYBBS.xti"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" -T\n"), std::string::npos) << listing;
+}
+
 TEST_F(PacketCloseTest, WithoutSavingReadMarksTheArchiveIsLeftAlone) {
   std::string before = ReadBytes(packetPath);
   OpenAndStayInMenu("MYBBS.SU1");

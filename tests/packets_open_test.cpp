@@ -11,6 +11,7 @@
 #include "model/templatehook.h"
 #include "packets/opening.h"
 #include "packets/restartfile.h"
+#include "packets/runarchiver.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "tests/support/packet_home.h"
@@ -272,6 +273,19 @@ TEST_F(PacketOpenTest, LinksInThePacketAreNotFollowed) {
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Work("MYBBS.xti"))));
   EXPECT_EQ(ReadBytes(outside), "precious");
   EXPECT_FALSE(fs::exists(created));
+}
+
+TEST_F(PacketOpenTest, ArchiverNeverRunsOutsideItsDirectory) {
+  testsupport::ScopedCwd cwd(home.path());
+  packets::ArchiverRun run;
+  run.command = "touch MADE";
+  run.dir = home.file("missing") + "/";
+  EXPECT_EQ(packets::RunArchiver(run), 127);
+  EXPECT_FALSE(fs::exists(home.file("MADE")));
+  fs::create_directories(home.file("missing"));
+  EXPECT_EQ(packets::RunArchiver(run), 0);
+  EXPECT_TRUE(fs::exists(home.file("missing/MADE")));
+  EXPECT_EQ(fs::current_path(), home.path());
 }
 
 class ReplyPacketOfferTest : public PacketOpenTest {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +160,25 @@ TEST(FindFiles, MatchesSortsAndFiltersDirectories) {
 
   ScopedCwd cwd(dir.path());
   EXPECT_EQ(Names(FindFiles("", "?.ZIP")), (std::vector<std::string>{"c.zip"}));
+}
+
+TEST(RemoveSpecialFiles, LinksAndPipesGoFilesAndDirectoriesStay) {
+  TempDir dir, elsewhere;
+  Write(elsewhere.file("target.txt"), "kept");
+  Write(dir.file("A.DAT"), "a");
+  std::filesystem::create_directory(dir.path() / "SUB");
+  std::filesystem::create_symlink(elsewhere.file("target.txt"), dir.path() / "TO_FILE.TXT");
+  std::filesystem::create_symlink(elsewhere.file("none.txt"), dir.path() / "DANGLING.TXT");
+  std::filesystem::create_directory_symlink(elsewhere.path(), dir.path() / "TO_DIR");
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.DAT").c_str(), 0600), 0);
+
+  RemoveSpecialFiles(dir.dir());
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"A.DAT", "SUB"}));
+  EXPECT_EQ(ReadAll(elsewhere.file("target.txt")), "kept");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.file("none.txt")));
 }
 
 TEST(FileTimes, SetAndReadInProgramSeconds) {

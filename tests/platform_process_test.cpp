@@ -121,6 +121,17 @@ TEST(ExpandWildcardWords, DosRulesSortedNoMatchStays) {
             (std::vector<std::string>{"-x", "A.qwk", "b.QWK", "none*.arj", "sub/x.txt", "c.zip", "plain"}));
 }
 
+// A packet's files are passed to the archivers through "*.*": one named like an option stays a name.
+TEST(ExpandWildcardWords, NamesThatLookLikeOptionsComeAsPaths) {
+  TempDir dir;
+  for (const char* name : {"-T", "-TTtouch x", "A.DAT"}) Write(dir.file(name), "");
+  std::filesystem::create_directory(dir.path() / "sub");
+  Write(dir.file("sub/-r"), "");
+  ScopedCwd cwd(dir.path());
+  EXPECT_EQ(ExpandWildcardWords({"-u", "*.*", "sub/*"}),
+            (std::vector<std::string>{"-u", "./-T", "./-TTtouch x", "A.DAT", "sub/-r"}));
+}
+
 TEST_F(RunProgramTest, ArgumentsReachTheProgramLiterally) {
   std::string script = MakeArgsScript(dir, "show-args");
   Write(dir.file("b.QWK"), "");

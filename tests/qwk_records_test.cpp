@@ -164,6 +164,11 @@ TEST_F(QwkTextFileTest, ControlHeadLines) {
       {"long id cut", "B\r\nC\r\nP\r\nS\r\n0,LONGBBSNAME", {"B", "S", "LONGBBSN", "JOHN DOE", 2}},
       {"no comma", "B\r\nC\r\nP\r\nS\r\n0", {"B", "S", "", "JOHN DOE", 2}},
       {"id with a path", "B\r\nC\r\nP\r\nS\r\n0,../x", {"B", "S", "", "JOHN DOE", 2}},
+      // unzip would take a pattern in the reply packet's name and unpack other boards' packets with it
+      {"id with a class", "B\r\nC\r\nP\r\nS\r\n0,[A-Z]BBS", {"B", "S", "", "JOHN DOE", 2}},
+      {"id with a star", "B\r\nC\r\nP\r\nS\r\n0,A*", {"B", "S", "", "JOHN DOE", 2}},
+      // the packet list's own file in the data directory
+      {"id of our own file", "B\r\nC\r\nP\r\nS\r\n0,PACKETS", {"B", "S", "", "JOHN DOE", 2}},
       {"LF line ends", "B\nC\nP\nS\n0,ID", {"B", "S", "ID", "JOHN DOE", 2}},
       {"long system name", std::string(50, 'S') + "\r\nC\r\nP\r\nS\r\n0,ID",
        {std::string(40, 'S'), "S", "ID", "JOHN DOE", 2}},

@@ -26,6 +26,7 @@ class BlueWavePacket : public model::MailPacket {
   void Close() override;
   bool SaveInfo(const std::string& path) override;
   bool SelectArea(const char* areaNumber) override;
+  uint32_t GetMessageCount(const char* areaNumber) override;
   bool SelectMessage(uint32_t n) override;
   void StoreTextPointer(uint32_t n) override;
   void RemoveMessage(uint32_t n) override;
@@ -83,6 +84,7 @@ class BlueWavePacket : public model::MailPacket {
   bool replyBuilding_ = false;
   uint32_t messageRecordLength_ = bluewave::kFtiRecordSize;  // distance between .FTI records
   int64_t datSize_ = 0;
+  int64_t ftiRecords_ = 0;  // records the .FTI held at opening
   std::string infPath_;
   std::vector<uint8_t> recordBytes_;  // raw window read, messageRecordLength_ per record
 };

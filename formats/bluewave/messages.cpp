@@ -91,6 +91,16 @@ bool BlueWavePacket::SelectArea(const char* areaNumber) {
   return true;
 }
 
+uint32_t BlueWavePacket::GetMessageCount(const char* areaNumber) {
+  const model::AreaIndexRecord* index = GetIndexRecord(FindAreaIndex(areaNumber));
+  if (!index) return 0;
+  // An index may claim more messages than the .FTI holds: walking those (the flags file is made that
+  // way at opening) would take minutes and find nothing. The size at opening keeps the count of every
+  // area right while a purge shortens the file area by area.
+  const int64_t first = uint32_t(index->firstMessageRef) / messageRecordLength_;
+  return uint32_t(std::clamp<int64_t>(ftiRecords_ - first, 0, index->messageCount));
+}
+
 bool BlueWavePacket::SelectMessage(uint32_t n) {
   model::MessageHeader& header = model::CurrentHeader();
   auto& table = model::HeaderTable();

@@ -14,16 +14,19 @@ using namespace bluewave;
 std::unique_ptr<model::MailPacket> CreateBlueWavePacket() { return std::make_unique<BlueWavePacket>(); }
 
 std::optional<std::string> FindBlueWavePrefix(const std::string& dir) {
-  auto found = platform::FindFiles(dir, "*.INF");
-  if (found.empty() || found.front().name.size() < 4) return std::nullopt;
-  const std::string& name = found.front().name;
-  return dir + name.substr(0, name.size() - 3);
+  for (const platform::DirEntry& found : platform::FindFiles(dir, "*.INF")) {
+    const std::string& name = found.name;
+    // The name may become the packet's base name.
+    if (name.size() >= 4 && IsPlainBaseName(name.substr(0, name.size() - 4)))
+      return dir + name.substr(0, name.size() - 3);
+  }
+  return std::nullopt;
 }
 
 namespace {
 
 // The packet's base name from the packet id: a length byte of 1 to 8 and that many characters, or text
-// from the first byte on, or (empty, or not a plain name) the base name of the .INF file.
+// from the first byte on, or (empty, or not fit to name files) the base name of the .INF file.
 std::string PacketIdName(const InfHeader& header, const std::string& infBaseName) {
   const auto* id = reinterpret_cast<const uint8_t*>(header.packetId);
   std::string name;
@@ -32,7 +35,7 @@ std::string PacketIdName(const InfHeader& header, const std::string& infBaseName
   } else if (id[0] != 0) {
     name = platform::FieldText(header.packetId).substr(0, 8);
   }
-  return IsPlainName(name) ? name : infBaseName;
+  return IsPlainBaseName(name) ? name : infBaseName;
 }
 
 // "work/MYBBS." gives "MYBBS".
@@ -131,6 +134,7 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
     return model::kOpenNoMemory;
   }
   datSize_ = messageFile.Size();
+  ftiRecords_ = std::max<int64_t>(recordFile.Size(), 0) / messageRecordLength_;
   return MailPacket::Open(pathPrefix);
 }
 

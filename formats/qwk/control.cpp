@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "formats/qwk/records.h"
+#include "model/openpacket.h"
 
 namespace formats::qwk {
 
@@ -88,7 +89,9 @@ ControlHead ReadControlHead(TextLines& lines) {
   const size_t comma = idLine.find(',');
   if (comma != std::string::npos) {
     std::string id = Trimmed(idLine.substr(comma + 1)).substr(0, 8);
-    if (IsPlainName(id) && id.find_first_of("*? ") == std::string::npos) head.bbsId = id;
+    // The id names the reply packet, and unzip takes '*', '?' and '[' in an archive's name as a pattern.
+    if (IsPlainName(id) && id.find_first_of("*?[ ") == std::string::npos && !model::IsReservedBaseName(id))
+      head.bbsId = id;
   }
   Line(lines);  // date and time
   head.userName = TrimmedEnd(Line(lines)).substr(0, 35);
