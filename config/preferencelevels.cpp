@@ -13,18 +13,14 @@ namespace {
 
 constexpr int64_t kRecordSize = sizeof(PreferenceRecord);
 
-// Packet names come from the packet; only a plain base name may become a file name.
-bool PlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 std::string DataFile(const std::string& name) { return platform::FieldText(Cfg().dataDir) + name; }
 
 std::string DefaultsFile() { return DataFile("default.ini"); }
 
 // Empty when the packet's name cannot be used.
 std::string PacketFile(const std::string& packetName) {
-  return PlainName(packetName) ? DataFile(packetName + ".ini") : std::string();
+  // Packet names come from the packet; only a plain name may become a file name.
+  return platform::IsPlainFileName(packetName) ? DataFile(packetName + ".ini") : std::string();
 }
 
 int64_t RecordCount(const platform::File& f) {

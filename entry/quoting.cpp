@@ -6,6 +6,7 @@
 #include "config/preferences.h"
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
+#include "platform/textutil.h"
 
 namespace entry {
 namespace {
@@ -19,8 +20,6 @@ constexpr size_t kLastBreak = 78;
 constexpr int kPrefixGap = 6;
 
 constexpr size_t npos = std::string::npos;
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 void Emit(std::string& out, std::string_view line) {
   out.append(line);
@@ -217,7 +216,7 @@ void MakeQuotePrefix(std::string_view senderName, uint8_t style) {
   std::string initials;
   for (size_t p = 0; p < senderName.size() && initials.size() < 4; ++p) {
     const char c = senderName[p];
-    if (c != ' ' && (p == 0 || senderName[p - 1] == ' ')) initials += UpperAscii(c);
+    if (c != ' ' && (p == 0 || senderName[p - 1] == ' ')) initials += platform::UpperAscii(c);
   }
   if (q.style == kQuoteInitials) q.ownPrefix = initials + ">";
   if (q.style == kQuoteInitialsIndented) q.ownPrefix = " " + initials + ">";

@@ -1,8 +1,8 @@
 // The signature file, appended after the message text.
-#include <algorithm>
-#include <cstdint>
+#include <string>
 
 #include "config/preferences.h"
+#include "entry/cleaning.h"
 #include "entry/taglines.h"
 #include "entry/templates.h"
 #include "platform/endian.h"
@@ -11,12 +11,10 @@
 namespace entry {
 
 bool AppendSignature(const std::string& messageFile, const std::string& signatureFile) {
-  platform::File in;
-  if (signatureFile.empty() || !in.Open(signatureFile, "rb")) return false;
+  std::string content;
+  if (signatureFile.empty() || !ReadWholeFile(signatureFile, content)) return false;
   platform::File out(platform::ResolvePath(messageFile), "ab");
   if (!out) return false;
-  std::string content(size_t(std::max<int64_t>(0, in.Size())), '\0');
-  content.resize(in.Read(content.data(), content.size()));
 
   std::string text;
   for (size_t start = 0; start < content.size();) {

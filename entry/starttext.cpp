@@ -17,6 +17,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 #include "config/translation.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -28,15 +29,6 @@ using config::GetLanguageText;
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // The lines before the quote: the address book entry's first line, the note on a reply in another area,
 // the quote header, and the note on a changed subject; an empty line after the last three.
@@ -56,7 +48,7 @@ std::string QuoteHead(const EntrySession& s) {
   }
   const model::ReplyHeader& h = model::CurrentReplyHeader();
   if ((prefs.entryFlags2 & config::kPrefSubjectChangedHeader) && s.subjectGiven &&
-      !SameIgnoringCase(h.subject, s.answeredSubject)) {
+      !platform::SameIgnoringAsciiCase(h.subject, s.answeredSubject)) {
     head += ExpandTemplate(GetLanguageText(301));
     noted = true;
   }

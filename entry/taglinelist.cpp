@@ -7,6 +7,7 @@
 #include "entry/taglinechoice.h"
 #include "entry/taglines.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
 #include "ui/picklist.h"
@@ -27,12 +28,6 @@ constexpr int kFileNameLength = 67;
 
 namespace altkey {
 inline constexpr uint8_t A = 30, F = 33, M = 50, R = 19, S = 31, V = 47;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return text;
 }
 
 uint8_t KindColour(TaglineKind kind) {
@@ -228,7 +223,7 @@ class TaglineList {
       search_ = *text;
     }
     for (uint32_t i = from; i < count_; ++i) {
-      if (Upper(session_.file.ReadTaglineLine(i)).find(search_) == std::string::npos) continue;
+      if (platform::UpperAscii(session_.file.ReadTaglineLine(i)).find(search_) == std::string::npos) continue;
       MoveToTaglineLine(l, i);
       return 1;
     }

@@ -12,20 +12,17 @@
 #include "platform/clock.h"
 #include "platform/endian.h"
 #include "platform/process.h"
+#include "platform/textutil.h"
 
 namespace entry {
+
+using platform::UpperAscii;
+
 namespace {
 
 // A macro's value is built in a buffer of 256 bytes: no value, width or start offset goes beyond it.
 constexpr size_t kValueLimit = 255;
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperAscii(c);
-  return out;
-}
 
 std::string FirstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
 // From the last blank on, the blank included; the whole name when it has none.
@@ -196,7 +193,7 @@ std::string ApplyFormat(std::string value, std::string_view format, bool fillToW
 }
 
 std::string ExpandMacro(const std::string& written) {
-  const std::string upper = Upper(written);
+  const std::string upper = UpperAscii(written);
   size_t split = upper.find('.');
   bool fillToWidth = false;
   if (split == std::string::npos) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cctype>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
+#include "platform/textutil.h"
 
 namespace model {
 
@@ -34,13 +36,14 @@ OpenPacketState& PacketState();
 // calling itself "packets" or "default" would overwrite the packet list's packets.inf or the user's
 // default.ini, so such a name is never taken as a base name.
 inline bool IsReservedBaseName(std::string_view name) {
-  auto same = [&](std::string_view reserved) {
-    if (name.size() != reserved.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(name[i])) != reserved[i]) return false;
-    return true;
-  };
-  return same("packets") || same("default");
+  return platform::SameIgnoringCase(name, "packets") || platform::SameIgnoringCase(name, "default");
+}
+
+// The packet's base name also names the reply packet, and unzip takes '*', '?' and '[' in an archive's
+// name as a pattern: with them it would unpack other boards' reply packets as well.
+inline bool IsPlainBaseName(std::string_view name) {
+  return platform::IsPlainLiteralFileName(name) && name.find('[') == std::string_view::npos &&
+         !IsReservedBaseName(name);
 }
 
 }  // namespace model

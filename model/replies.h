@@ -149,7 +149,8 @@ std::string ReplyTextPath(const std::string& name);
 // case), 0 when every one up to 65535 is taken.
 uint32_t FirstFreeReplyNumber(uint32_t from = 1);
 
-// A reply text file name is used only when it names a file in the reply work directory itself.
+// A reply text file name is used only when it names a file in the reply work directory itself and fits
+// the header's field.
 bool IsPlainReplyFileName(const std::string& name);
 
 }  // namespace model

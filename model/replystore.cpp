@@ -182,8 +182,7 @@ uint32_t FirstFreeReplyNumber(uint32_t from) {
 }
 
 bool IsPlainReplyFileName(const std::string& name) {
-  return !name.empty() && name.size() < kReplyFileNameLength && name != "." &&
-         name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+  return name.size() < kReplyFileNameLength && platform::IsPlainFileName(name);
 }
 
 ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFileHeader& newHeader) {

@@ -18,6 +18,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -28,12 +29,6 @@ namespace {
 std::string Dir(const char (&field)[256]) { return platform::FieldText(field); }
 
 bool Exists(const std::string& path) { return platform::FileSize(path) >= 0; }
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // A rename as the packet directory knows it: a name already taken is not replaced.
 bool RenameKeepingTarget(const std::string& from, const std::string& to) {
@@ -58,7 +53,7 @@ void DeleteFormatWorkFiles() {
     default: break;
   }
   for (const std::string& name : names)
-    if (IsPlainName(name)) platform::RemoveFile(work + name);
+    if (platform::IsPlainFileName(name)) platform::RemoveFile(work + name);
 }
 
 void ShowReplyPacketNotFound() {
@@ -210,7 +205,7 @@ void ClosePacket() {
   if (options.renameIt) {
     const std::string from = session.browsedDir + state.packetFileName;
     const std::string to = session.browsedDir + options.newName;
-    if (IsPlainName(options.newName) && RenameKeepingTarget(from, to))
+    if (platform::IsPlainFileName(options.newName) && RenameKeepingTarget(from, to))
       state.packetFileName = options.newName;
     else
       ui::ErrorBox(from + " -> " + to + " : Rename error");
@@ -267,7 +262,7 @@ void ClosePacket() {
     const std::string moved = Dir(config::Cfg().oldPacketDir) + state.packetFileName;
     if (!RenameKeepingTarget(packetPath, moved) && platform::CopyFile(packetPath, moved))
       platform::RemoveFile(packetPath);
-  } else if (SameIgnoringCase(session.browsedDir, Dir(config::Cfg().packetDir)) && PacketSizeOf(info) != 0 &&
+  } else if (platform::SameIgnoringCase(session.browsedDir, Dir(config::Cfg().packetDir)) && PacketSizeOf(info) != 0 &&
              inf.IsOpen()) {
     inf.Write(recordNumber, info);
   }

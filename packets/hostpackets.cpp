@@ -56,7 +56,7 @@ void ShowNoPackets() {
 }  // namespace
 
 std::string HostReplyPacketName(const HostInfoEntry& entry) {
-  if (!IsPlainName(entry.baseName)) return {};
+  if (!platform::IsPlainFileName(entry.baseName)) return {};
   switch (entry.hostType) {
     case kHostQwk:
     case kHostSoup: return entry.baseName + ".rep";
@@ -169,7 +169,7 @@ std::optional<std::string> ChooseHostPacket(bool markIniFiles) {
 }
 
 bool DeleteHostFiles(const HostInfoEntry& entry) {
-  if (!IsPlainName(entry.baseName)) return false;
+  if (!platform::IsPlainFileName(entry.baseName)) return false;
   const config::ConfigRecord& cfg = config::Cfg();
   const std::string dataDir = cfg.dataDir;
   const std::string replyName = HostReplyPacketName(entry);

@@ -13,6 +13,7 @@
 #include "model/mailpacket.h"
 #include "packets/offlineconfig.h"
 #include "platform/endian.h"
+#include "platform/textutil.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
 #include "ui/input.h"
@@ -106,19 +107,13 @@ bool AskPasswordLine(int text, std::string& answer) {
                       GetColour(7), GetColour(5), GetColour(5)) != ui::kEditEsc;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 // The password dialog; the password in clear form, changed when the user gave the old one (if any)
 // and the new one twice alike.
 void ChangePassword(std::string& password) {
   std::string answer;
   if (!password.empty()) {
     if (!AskPasswordLine(216, answer)) return;
-    if (!SameIgnoringCase(answer, password)) {
+    if (!platform::SameIgnoringCase(answer, password)) {
       ui::InfoNotice(config::GetLanguageText(219), 2);
       return;
     }

@@ -39,7 +39,7 @@ std::string BaseNameOf(const std::string& fileName) {
 // The first plain file of the work directory matching pattern; empty when none.
 std::string FirstWorkFile(const std::string& pattern) {
   for (const platform::DirEntry& entry : platform::FindFiles(WorkDir(), pattern))
-    if (IsPlainName(entry.name)) return entry.name;
+    if (platform::IsPlainFileName(entry.name)) return entry.name;
   return {};
 }
 
@@ -102,7 +102,7 @@ std::string FindReplyPacketPath() {
   std::string dir = platform::FieldText(config::Cfg().replyPacketDir);
   if (state.packetTypeCode == model::kOmen) {
     for (const platform::DirEntry& entry : platform::FindFiles(dir, state.packetBaseName + ".*"))
-      if (IsPlainName(entry.name)) return dir + entry.name;
+      if (platform::IsPlainFileName(entry.name)) return dir + entry.name;
   }
   return dir + state.packetBaseName + state.replyExtension;
 }
@@ -127,7 +127,7 @@ uint8_t DetectFormat() {
   if (state.archiverCode == kArchiverLocalJam) return model::kJam;
   // The base name is looked up as a name, never as a pattern.
   const std::string hippoIndex = state.packetBaseName + ".HD";
-  if (IsPlainName(hippoIndex) && platform::FileSize(WorkDir() + hippoIndex) >= 0) return model::kHippo;
+  if (platform::IsPlainFileName(hippoIndex) && platform::FileSize(WorkDir() + hippoIndex) >= 0) return model::kHippo;
   if (!FirstWorkFile("AREAS").empty()) return model::kSoup;
   if (!FirstWorkFile("CONTROL.DAT").empty()) return model::kQwk;
   if (!FirstWorkFile("NEWMSG??.TXT").empty()) return model::kOmen;

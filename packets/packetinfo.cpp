@@ -1,19 +1,14 @@
 #include "packets/packetinfo.h"
 
-#include <cctype>
-
 #include "config/configrecord.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 
 namespace packets {
-namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+using platform::SameIgnoringCase;
+
+namespace {
 
 int64_t RecordOffset(uint32_t number) { return int64_t(number - 1) * int64_t(kPacketInfoRecordSize); }
 
@@ -36,22 +31,17 @@ std::string ReplyExtensionOf(uint8_t packetType) {
   }
 }
 
-bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
-         name != ".";
-}
-
 bool ReplyPacketExists(const PacketInfo& record) {
   const std::string replyDir = config::Cfg().replyPacketDir;
   if (record.packetType == 3) {
     std::string name = platform::FieldText(record.fileName);
     std::string id = name.size() > 4 ? name.substr(4, 2) : std::string();
-    if (!id.empty() && !IsPlainName(id)) return false;
+    if (!id.empty() && !platform::IsPlainFileName(id)) return false;
     return platform::FileExists(replyDir + "return" + id + ".*");
   }
   std::string extension = ReplyExtensionOf(record.packetType);
   std::string base = platform::FieldText(record.replyBaseName);
-  if (extension.empty() || !IsPlainName(base)) return false;
+  if (extension.empty() || !platform::IsPlainFileName(base)) return false;
   return platform::FileExists(replyDir + base + "." + extension);
 }
 

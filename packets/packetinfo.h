@@ -99,8 +99,4 @@ void CompactPacketsInf(PacketsInf& inf, std::vector<PacketListEntry>& entries);
 // record.fileName exactly, appended when there is none. False when packets.inf cannot be opened or written.
 bool StorePacketInfo(const PacketInfo& record);
 
-// Whether a name taken from a board or a record may be joined to a directory: not empty, not ".", and
-// holding neither '/' nor "..".
-bool IsPlainName(std::string_view name);
-
 }  // namespace packets

@@ -163,7 +163,7 @@ struct ListScreen {
     if (!hasRecord) platform::SetFieldText(record.fileName, entry.FullName());
     std::string fileName = hasRecord ? platform::FieldText(record.fileName) : entry.FullName();
     std::string replyName = hasRecord ? ReplyNameFor(record) : std::string();
-    bool replyEnabled = hasRecord && !replyName.empty() && IsPlainName(replyName) &&
+    bool replyEnabled = hasRecord && !replyName.empty() && platform::IsPlainFileName(replyName) &&
                         platform::FileExists(std::string(config::Cfg().replyPacketDir) + replyName);
     if (replyName.empty()) replyName = "(none)";
 
@@ -278,7 +278,7 @@ std::string EnterDirectory(const std::string& dir, const std::string& name) {
 
 void ShowPacketList(const std::string& openAtOnce) {
   if (!openAtOnce.empty()) {
-    if (!IsPlainName(openAtOnce)) {
+    if (!platform::IsPlainFileName(openAtOnce)) {
       ui::ErrorBox(config::GetLanguageText(214));
       return;
     }

@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "platform/clock.h"
+#include "platform/textutil.h"
 
 namespace platform {
 namespace {
@@ -23,13 +24,6 @@ bool Exists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 // The entry of dir whose name equals name ignoring case (the first in name order, for a stable answer).
@@ -103,6 +97,11 @@ std::string ResolvePath(const std::string& path) {
   }
   if (path.back() == '/' && resolved.back() != '/') resolved += '/';
   return resolved;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 bool MatchWildcards(std::string_view name, std::string_view patterns) {

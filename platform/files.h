@@ -17,6 +17,15 @@ inline constexpr char kPathSeparator = '/';
 // when nothing matches (so a file about to be created gets the name as given). An exact match wins.
 std::string ResolvePath(const std::string& path);
 
+// Whether a name taken from a packet, a board or a record names a file of a directory itself once joined
+// to it: not empty, not ".", and holding no '/', no '\\' (a DOS separator the board may have meant), no ".."
+// and no NUL.
+bool IsPlainFileName(std::string_view name);
+// A plain file name without '*' or '?', which FileExists and FindFiles would take as a pattern.
+inline bool IsPlainLiteralFileName(std::string_view name) {
+  return IsPlainFileName(name) && name.find_first_of("*?") == std::string_view::npos;
+}
+
 // DOS wildcard rules for names: see the definition for the walk. An empty pattern list matches everything;
 // patterns are separated by single blanks.
 bool MatchWildcards(std::string_view name, std::string_view patterns);

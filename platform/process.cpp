@@ -15,6 +15,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/textutil.h"
 
 extern char** environ;
 
@@ -22,8 +23,6 @@ namespace platform {
 namespace {
 
 constexpr int kCannotStart = 127;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st;

@@ -9,6 +9,7 @@
 #include "model/mailpacket.h"
 #include "platform/endian.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 #include "reader/commands.h"
 #include "reader/textview.h"
 #include "config/translation.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr size_t kTaglineLength = 75, kFileNameLength = 80, kPickedLength = 71;
 constexpr uint8_t kMarkedAttr = 112;
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return text;
-}
 
 std::string TaglineFileName() {
   const config::PreferenceRecord& p = config::Preferences();
@@ -56,13 +51,13 @@ std::optional<std::string> FindTagline() {
 
 void AppendTagline(const std::string& fileName, const std::string& tagline) {
   if (fileName.empty() || tagline.empty()) return;
-  const std::string wanted = Upper(tagline);
+  const std::string wanted = platform::UpperAscii(tagline);
   {
     platform::File in(fileName, "rb");
     while (in) {
       const std::optional<std::string> line = platform::ReadLine(in, 512);
       if (!line) break;
-      if (Upper(*line) == wanted) {
+      if (platform::UpperAscii(*line) == wanted) {
         ui::InfoNotice(config::GetLanguageText(111), 2);
         return;
       }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/configrecord.h"
@@ -200,6 +201,8 @@ TEST_F(PacketsInfTest, StoringAtCloseReplacesTheExactNameOrAppends) {
 }
 
 TEST(PacketNames, OnlyPlainNamesPass) {
-  for (const char* good : {"MYBBS.SU1", "a", "x.y.z"}) EXPECT_TRUE(IsPlainName(good)) << good;
-  for (const char* bad : {"", ".", "..", "../x", "a/b", "a..b", "/etc"}) EXPECT_FALSE(IsPlainName(bad)) << bad;
+  using namespace std::string_view_literals;
+  for (const char* good : {"MYBBS.SU1", "a", "x.y.z"}) EXPECT_TRUE(platform::IsPlainFileName(good)) << good;
+  for (std::string_view bad : {""sv, "."sv, ".."sv, "../x"sv, "a/b"sv, "a..b"sv, "/etc"sv, "a\\b"sv, "a\0b"sv})
+    EXPECT_FALSE(platform::IsPlainFileName(bad)) << bad;
 }

@@ -5,7 +5,6 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "formats/bluewave/bluewavepacket.h"
-#include "formats/bluewave/names.h"
 #include "platform/fileutil.h"
 
 namespace formats {
@@ -18,8 +17,7 @@ constexpr size_t kMostBulletins = 255;
 
 void BlueWavePacket::AddBulletin(const std::string& dir, const std::string& name) {
   // A wildcard in a host's name would find some other file.
-  if (bulletinNames.size() >= kMostBulletins || !IsPlainName(name) || name.find_first_of("*?") != std::string::npos)
-    return;
+  if (bulletinNames.size() >= kMostBulletins || !platform::IsPlainLiteralFileName(name)) return;
   std::string path = dir + name;
   if (!platform::FileExists(path)) return;
   bulletinNames.push_back(name);

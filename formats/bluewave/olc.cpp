@@ -7,28 +7,17 @@
 #include "formats/bluewave/offlineconfig.h"
 #include "platform/endian.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 
 namespace formats::bluewave {
 namespace {
 
 constexpr size_t kLineSize = 512;  // lines of up to 511 characters
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using platform::Trimmed;
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
+// Keys and values match ignoring the case of A-Z only.
+bool SameWord(std::string_view a, std::string_view b) { return platform::SameIgnoringAsciiCase(a, b); }
 
 bool StartsWithWord(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && SameWord(text.substr(0, word.size()), word);

@@ -4,7 +4,6 @@
 
 #include "formats/bluewave/bluewave.h"
 #include "formats/bluewave/bluewavepacket.h"
-#include "formats/bluewave/names.h"
 #include "model/openpacket.h"
 
 namespace formats {
@@ -17,7 +16,7 @@ std::optional<std::string> FindBlueWavePrefix(const std::string& dir) {
   for (const platform::DirEntry& found : platform::FindFiles(dir, "*.INF")) {
     const std::string& name = found.name;
     // The name may become the packet's base name.
-    if (name.size() >= 4 && IsPlainBaseName(name.substr(0, name.size() - 4)))
+    if (name.size() >= 4 && model::IsPlainBaseName(name.substr(0, name.size() - 4)))
       return dir + name.substr(0, name.size() - 3);
   }
   return std::nullopt;
@@ -35,7 +34,7 @@ std::string PacketIdName(const InfHeader& header, const std::string& infBaseName
   } else if (id[0] != 0) {
     name = platform::FieldText(header.packetId).substr(0, 8);
   }
-  return IsPlainBaseName(name) ? name : infBaseName;
+  return model::IsPlainBaseName(name) ? name : infBaseName;
 }
 
 // "work/MYBBS." gives "MYBBS".

@@ -13,9 +13,7 @@ constexpr size_t kMostBulletins = 255;
 
 void QwkPacket::AddBulletin(const std::string& name) {
   // A wildcard in a board's name would find some other file.
-  if (bulletinNames.size() >= kMostBulletins || !qwk::IsPlainName(name) ||
-      name.find_first_of("*?") != std::string::npos)
-    return;
+  if (bulletinNames.size() >= kMostBulletins || !platform::IsPlainLiteralFileName(name)) return;
   const std::string path = dir_ + name;
   if (!platform::FileExists(path)) return;
   bulletinNames.push_back(name);

@@ -2,33 +2,18 @@
 #include "formats/qwk/control.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "formats/qwk/records.h"
 #include "model/openpacket.h"
+#include "platform/textutil.h"
 
 namespace formats::qwk {
 
+using platform::SameIgnoringCase;
+using platform::Trimmed;
+using platform::TrimmedEnd;
+
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
-}
-
-std::string TrimmedEnd(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-  return text;
-}
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::toupper(uint8_t(a[i])) != std::toupper(uint8_t(b[i]))) return false;
-  return i == a.size() && !b[i];
-}
 
 std::string Line(TextLines& lines) { return lines.Next().value_or(std::string()); }
 
@@ -70,28 +55,22 @@ std::optional<std::string> TextLines::Next(size_t limit) {
   return line;
 }
 
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 ControlHead ReadControlHead(TextLines& lines) {
   ControlHead head;
   head.systemName = TrimmedEnd(Line(lines)).substr(0, 40);
   Line(lines);  // city
   Line(lines);  // telephone number
   // Doors write "Name, Sysop"; some write only the name.
-  std::string sysop = TrimmedEnd(Line(lines));
+  std::string sysop(TrimmedEnd(Line(lines)));
   if (sysop.size() > 7 && SameIgnoringCase(sysop.substr(sysop.size() - 7), ", SYSOP")) sysop.resize(sysop.size() - 7);
   head.sysopName = TrimmedEnd(sysop).substr(0, 35);
   // "0,MYBBS", or "0 ,MYBBS" from some doors.
   const std::string idLine = Line(lines);
   const size_t comma = idLine.find(',');
   if (comma != std::string::npos) {
-    std::string id = Trimmed(idLine.substr(comma + 1)).substr(0, 8);
-    // The id names the reply packet, and unzip takes '*', '?' and '[' in an archive's name as a pattern.
-    if (IsPlainName(id) && id.find_first_of("*?[ ") == std::string::npos && !model::IsReservedBaseName(id))
-      head.bbsId = id;
+    const std::string id(Trimmed(std::string_view(idLine).substr(comma + 1)).substr(0, 8));
+    // The id names the reply packet; a blank inside it is refused too.
+    if (model::IsPlainBaseName(id) && id.find(' ') == std::string::npos) head.bbsId = id;
   }
   Line(lines);  // date and time
   head.userName = TrimmedEnd(Line(lines)).substr(0, 35);
@@ -122,9 +101,8 @@ std::vector<std::string> ReadControlFiles(TextLines& lines) {
   for (int i = 0; i < 3; ++i) {
     const std::optional<std::string> line = lines.Next();
     if (!line) break;
-    const std::string name = Trimmed(*line);
-    if (name.size() <= 12 && IsPlainName(name) && name.find_first_of("*?") == std::string::npos)
-      names.push_back(name);
+    const std::string name(Trimmed(*line));
+    if (name.size() <= 12 && platform::IsPlainLiteralFileName(name)) names.push_back(name);
   }
   return names;
 }
@@ -135,8 +113,8 @@ DoorFacts ReadDoorId(platform::File& file) {
   while (std::optional<std::string> line = lines.Next()) {
     const size_t equals = line->find('=');
     if (equals == std::string::npos) continue;
-    const std::string key = Trimmed(line->substr(0, equals));
-    const std::string value = Trimmed(line->substr(equals + 1));
+    const std::string key(Trimmed(std::string_view(*line).substr(0, equals)));
+    const std::string value(Trimmed(std::string_view(*line).substr(equals + 1)));
     if (key == "CONTROLNAME") {
       facts.controlName = value.substr(0, 25);
     } else if (key == "CONTROLTYPE") {

@@ -55,7 +55,4 @@ struct DoorFacts {
 };
 DoorFacts ReadDoorId(platform::File& file);
 
-// A name from a packet names a file of the directory itself: not empty, no separator, no "..".
-bool IsPlainName(const std::string& name);
-
 }  // namespace formats::qwk

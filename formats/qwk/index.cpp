@@ -93,7 +93,7 @@ void QwkPacket::PrepareIndexFiles() {
   ConferenceSet indexed;
   if (config::Cfg().packetFlags & config::kAlwaysCreateQwkIndexes) {
     for (const platform::DirEntry& entry : platform::FindFiles(dir_, "*.NDX"))
-      if (qwk::IsPlainName(entry.name)) platform::RemoveFile(dir_ + entry.name);
+      if (platform::IsPlainFileName(entry.name)) platform::RemoveFile(dir_ + entry.name);
   } else {
     indexed = IndexedConferences(dir_);
     // Only a conference of the list can be read, so when each has its index there is nothing to build.

@@ -113,7 +113,7 @@ int QwkPacket::OpenForReplies(const std::string& pathPrefix) {
   CopyName(systemName, header.systemName);
   CopyName(sysopName, header.sysopName);
   const std::string id = platform::FieldText(header.packetId);
-  if (qwk::IsPlainName(id)) model::PacketState().packetBaseName = id;
+  if (platform::IsPlainFileName(id)) model::PacketState().packetBaseName = id;
   // What the door accepted is not kept with the board; replies go out upper-cased unless the settings
   // say the board takes mixed case.
   mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
