@@ -16,6 +16,7 @@
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "tests/support/fixture.h"
+#include "tests/support/format_fixture.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace testsupport {
@@ -64,30 +65,9 @@ inline builders::BwPacket SampleBwPacket() {
   return p;
 }
 
-class BlueWaveTest : public ScreenTest {
+class BlueWaveTest : public FormatTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    work = tmp.dir() + "work/";
-    data = tmp.dir() + "data/";
-    std::filesystem::create_directories(work);
-    std::filesystem::create_directories(data);
-    platform::SetFieldText(config::Cfg().workDir, work);
-    platform::SetFieldText(config::Cfg().dataDir, data);
-    model::PacketState() = model::OpenPacketState{};
-    model::PacketState().packetTypeCode = model::kBlueWave;
-    model::PacketState().packetBaseName = "MYBBS";
-    model::PacketState().archiverCode = 1;
-    model::HeaderTable() = model::HeaderTableState{};
-    model::CurrentHeader() = model::MessageHeader{};
-    config::ResetPreferences();
-  }
-  void TearDown() override {
-    if (packet) packet->Close();
-    packet.reset();
-    config::ResetPreferences();
-    ScreenTest::TearDown();
-  }
+  BlueWaveTest() : FormatTest(model::kBlueWave, "MYBBS") {}
 
   // Writes the packet into the work directory and opens it.
   int Open(const builders::BwPacket& p) {
@@ -104,12 +84,6 @@ class BlueWaveTest : public ScreenTest {
     config::SavePreferences(1, "", "", r);
     config::ResetPreferences();
   }
-  std::string Work(const std::string& name) const { return work + name; }
-
-  TempDir tmp;
-  std::string work, data;
-  std::vector<std::string> files;
-  std::unique_ptr<model::MailPacket> packet;
 };
 
 }  // namespace testsupport

@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/fixture.h"
+#include "tests/support/format_fixture.h"
 #include "tools/builders/qwk_builder.h"
 
 namespace testsupport {
@@ -62,30 +63,9 @@ inline builders::QwkPacket SampleQwkPacket() {
   return p;
 }
 
-class QwkTest : public ScreenTest {
+class QwkTest : public FormatTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    work = tmp.dir() + "work/";
-    data = tmp.dir() + "data/";
-    std::filesystem::create_directories(work);
-    std::filesystem::create_directories(data);
-    platform::SetFieldText(config::Cfg().workDir, work);
-    platform::SetFieldText(config::Cfg().dataDir, data);
-    model::PacketState() = model::OpenPacketState{};
-    model::PacketState().packetTypeCode = model::kQwk;
-    model::PacketState().packetBaseName = "MYQWK";
-    model::PacketState().archiverCode = 1;
-    model::HeaderTable() = model::HeaderTableState{};
-    model::CurrentHeader() = model::MessageHeader{};
-    config::ResetPreferences();
-  }
-  void TearDown() override {
-    if (packet) packet->Close();
-    packet.reset();
-    config::ResetPreferences();
-    ScreenTest::TearDown();
-  }
+  QwkTest() : FormatTest(model::kQwk, "MYQWK") {}
 
   // Writes the packet into the work directory and opens it.
   int Open(const builders::QwkPacket& p) {
@@ -102,7 +82,6 @@ class QwkTest : public ScreenTest {
     model::PacketState().packetBaseName = "MYQWK";
   }
   formats::QwkPacket& qwk() { return static_cast<formats::QwkPacket&>(*packet); }
-  std::string Work(const std::string& name) const { return work + name; }
 
   // The area number of area a, as text.
   std::string AreaNumber(uint32_t a) {
@@ -110,11 +89,6 @@ class QwkTest : public ScreenTest {
     std::memcpy(number, packet->GetArea(a)->areaNumber, 6);
     return number;
   }
-
-  TempDir tmp;
-  std::string work, data;
-  std::vector<std::string> files;
-  std::unique_ptr<model::MailPacket> packet;
 };
 
 }  // namespace testsupport
