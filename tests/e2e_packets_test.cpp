@@ -10,28 +10,15 @@
 #include "support/fixture.h"
 #include "support/tmux.h"
 #include "tests/support/bluewave_fixture.h"
+#include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
+using testsupport::PrepareInstallation;
 using testsupport::TmuxSession;
 
 namespace {
-
-// An installation as the installer leaves it: the data files, every directory, and the settings with
-// the user's name.
-void PrepareInstallation(const TempDir& home) {
-  testsupport::LoadShippedTexts();
-  fs::copy_file(testsupport::SourcePath("data/language.eng"), home.file("language.dat"));
-  fs::copy_file(testsupport::SourcePath("data/colors.cfg"), home.file("colors.cfg"));
-  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
-    fs::create_directories(home.file(dir));
-  config::ConfigRecord record;
-  config::SetConfigDefaults(record, home.dir());
-  platform::SetFieldText(record.userName, "Demo User");
-  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&record), sizeof record);
-}
 
 std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 

@@ -21,6 +21,7 @@
 #include "support/fixture.h"
 #include "support/tmux.h"
 #include "tools/builders/archive.h"
+#include "tests/support/installation.h"
 #include "tools/builders/qwk_builder.h"
 #include "ui/screen.h"
 
@@ -30,26 +31,12 @@ using testsupport::TmuxSession;
 
 namespace {
 
-// An installation with the shipped key bindings and the user's defaults: straight into reading (no title
-// scan first, no personal scan), messages in their packet order.
-void PrepareInstallation(const TempDir& home) {
-  testsupport::LoadShippedTexts();
-  fs::copy_file(testsupport::SourcePath("data/language.eng"), home.file("language.dat"));
-  fs::copy_file(testsupport::SourcePath("data/colors.cfg"), home.file("colors.cfg"));
-  fs::copy_file(testsupport::SourcePath("data/readmsg.kbd"), home.file("readmsg.kbd"));
-  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
-    fs::create_directories(home.file(dir));
-  config::ConfigRecord record;
-  config::SetConfigDefaults(record, home.dir());
-  platform::SetFieldText(record.userName, "Demo User");
-  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&record), sizeof record);
-
-  config::PreferenceRecord prefs = config::BuiltInPreferences();
-  prefs.readFlags = prefs.readFlags & ~(config::kPrefAutoTitleScan | config::kPrefPersonalScan);
-  prefs.readSort = 0;
-  std::ofstream(home.file("data/default.ini"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&prefs), sizeof prefs);
+// An installation whose user reads straight away and signs replies without a tagline.
+void InstallForQwk(const TempDir& home) {
+  testsupport::PrepareInstallation(home);
+  config::PreferenceRecord prefs = testsupport::ReadingPreferences();
+  prefs.taglineUsage = 0;
+  testsupport::WriteDefaultPreferences(home, prefs);
 }
 
 builders::QwkMessage Message(uint16_t conference, uint32_t number, const char* from, const char* to,
@@ -181,7 +168,7 @@ std::string Unzipped(const std::string& archive, const std::string& name) {
 
 TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   TempDir home;
-  PrepareInstallation(home);
+  InstallForQwk(home);
   ASSERT_TRUE(builders::ZipQwkPacket(BoardPacket(), home.file("scratch") + "/", home.file("download/MYBBS.QWK")));
   const std::string replyPacket = home.file("upload/MYBBS.rep");
 

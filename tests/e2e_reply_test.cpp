@@ -18,6 +18,7 @@
 #include "support/fixture.h"
 #include "support/tmux.h"
 #include "tests/support/bluewave_fixture.h"
+#include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
@@ -28,42 +29,18 @@ namespace {
 
 // An installation with the shipped data files and the user's defaults: straight into reading, messages
 // in packet order, quotes in the "JS>TS>" style, and a random tagline from a file that holds one.
-void PrepareInstallation(const TempDir& home) {
-  testsupport::LoadShippedTexts();
-  fs::copy_file(testsupport::SourcePath("data/language.eng"), home.file("language.dat"));
-  for (const char* file : {"colors.cfg", "readmsg.kbd", "default.tag", "corsig.txt"})
-    fs::copy_file(testsupport::SourcePath(std::string("data/") + file), home.file(file));
-  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
-    fs::create_directories(home.file(dir));
-  config::ConfigRecord record;
-  config::SetConfigDefaults(record, home.dir());
-  platform::SetFieldText(record.userName, "Demo User");
-  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&record), sizeof record);
-
+void InstallForReplies(const TempDir& home) {
+  testsupport::PrepareInstallation(home);
   testsupport::WriteBytes(home.file("one.tag"), "; one saying only\r\n[COMMENT]Mine\r\nWritten for @RTO@ alone\r\n");
-  config::PreferenceRecord prefs = config::BuiltInPreferences();
-  prefs.readFlags = prefs.readFlags & ~(config::kPrefAutoTitleScan | config::kPrefPersonalScan);
-  prefs.readSort = 0;
+  config::PreferenceRecord prefs = testsupport::ReadingPreferences();
   prefs.quoteStyle = 0;
   prefs.taglineUsage = 1;  // random
   platform::SetFieldText(prefs.taglineFile, "one.tag");
-  std::ofstream(home.file("data/default.ini"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&prefs), sizeof prefs);
+  testsupport::WriteDefaultPreferences(home, prefs);
 }
 
 std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
-// Polls like WaitFor, for a condition other than a text appearing.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 // The attribute sequences the terminal was sent right before the first place where word stands.
 std::string AttributesOf(const std::string& screen, const std::string& word) {
@@ -141,14 +118,14 @@ void ReplyToTheWelcome(TmuxSession& tmux) {
   tmux.Keys("Down");
   tmux.Keys("Down");  // the empty line after the quote
   tmux.Type("Thank you, glad to be here.");
-  ASSERT_TRUE(WaitUntil([&] { return RowsFollow(tmux.Screen(), "ML>welcome!", "Thank you, glad to be here."); }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return RowsFollow(tmux.Screen(), "ML>welcome!", "Thank you, glad to be here."); }))
       << tmux.Screen();
   tmux.Keys("C-x");
 
   ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Plain(161))) << tmux.Screen();
   tmux.Keys("m");  // save
-  ASSERT_TRUE(WaitUntil([&] { return RepliedShown(tmux); })) << tmux.ScreenWithAttributes();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return RepliedShown(tmux); })) << tmux.ScreenWithAttributes();
   EXPECT_TRUE(Has(tmux.Screen(), "1/3  #101")) << tmux.Screen();
   EXPECT_FALSE(Has(tmux.Screen(), "Reply in Main Board")) << tmux.Screen();
 }
@@ -201,7 +178,7 @@ void ExpectTheOneReply(const std::string& replyPacket) {
 
 TEST(WholeProgram, ReplyFromTheReaderGoesIntoTheReplyPacket) {
   TempDir home;
-  PrepareInstallation(home);
+  InstallForReplies(home);
   ASSERT_TRUE(builders::ZipBlueWavePacket(testsupport::SampleBwPacket(), home.file("scratch") + "/",
                                           home.file("download/MYBBS.SU1")));
 
@@ -226,7 +203,7 @@ TEST(WholeProgram, ReplyFromTheReaderGoesIntoTheReplyPacket) {
 
 TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
   TempDir home;
-  PrepareInstallation(home);
+  InstallForReplies(home);
   ASSERT_TRUE(builders::ZipBlueWavePacket(testsupport::SampleBwPacket(), home.file("scratch") + "/",
                                           home.file("download/MYBBS.SU1")));
   const std::string replyPacket = home.file("upload/MYBBS.new");
@@ -274,7 +251,7 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
   EXPECT_TRUE(Has(screen, Plain(59))) << screen;
   EXPECT_FALSE(Has(screen, Plain(61))) << screen;
   tmux.Keys("Escape");
-  ASSERT_TRUE(WaitUntil([&] { return !Has(tmux.Screen(), config::GetLanguageText(56)); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), config::GetLanguageText(56)); })) << tmux.Screen();
   // Still the reader: the next message, no header screen.
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor("3/3  #3")) << tmux.Screen();

@@ -11,14 +11,15 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
 #include "platform/endian.h"
 #include "platform/headless_console.h"
 #include "reader/messagereader.h"
 #include "reader/readerstate.h"
-#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
+#include "tests/support/installation.h"
 #include "ui/keybindings.h"
 
 namespace testsupport {
@@ -107,25 +108,8 @@ inline builders::BwPacket OneArea(const std::vector<builders::BwMessage>& messag
 // straight into reading (no title scan first, no personal scan), messages in their packet order. The
 // shipped texts are loaded here too, for the tests to look for.
 inline void PrepareReaderInstallation(const TempDir& home) {
-  namespace fs = std::filesystem;
-  LoadShippedTexts();
-  fs::copy_file(SourcePath("data/language.eng"), home.file("language.dat"));
-  fs::copy_file(SourcePath("data/colors.cfg"), home.file("colors.cfg"));
-  fs::copy_file(SourcePath("data/readmsg.kbd"), home.file("readmsg.kbd"));
-  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
-    fs::create_directories(home.file(dir));
-  config::ConfigRecord record;
-  config::SetConfigDefaults(record, home.dir());
-  platform::SetFieldText(record.userName, "Demo User");
-  record.miscFlags |= config::kReaderScrollBar;
-  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&record), sizeof record);
-
-  config::PreferenceRecord prefs = config::BuiltInPreferences();
-  prefs.readFlags = prefs.readFlags & ~(config::kPrefAutoTitleScan | config::kPrefPersonalScan);
-  prefs.readSort = 0;
-  std::ofstream(home.file("data/default.ini"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(&prefs), sizeof prefs);
+  PrepareInstallation(home);
+  WriteDefaultPreferences(home, ReadingPreferences());
 }
 
 // A text of lines "Line 1" .. "Line n".
