@@ -81,13 +81,18 @@ class LineBuilder {
 
   void Handle(uint64_t pos, uint8_t b) {
     const bool afterCr = previousWasCr_;
+    const bool afterLineEnd = afterCr || previousWasE3_;
     previousWasCr_ = b == '\r';
+    previousWasE3_ = qwk_ && b == 0xE3;
     if (b == '\r') {
       if (soup_ && !fileMode_) return Skip(pos);
       return HardLineEnd(pos, b);
     }
     if (b == 0xE3 && qwk_) return HardLineEnd(pos, b);
     if (b == '\n') {
+      // Some boards end the lines of QWK bodies with a bare LF (ENiGMA's UTF-8 bodies); after a CR or 0xE3
+      // it is only the second half of one line end.
+      if (qwk_ && !fileMode_ && !afterLineEnd) return HardLineEnd(pos, b);
       if (!soup_) return Skip(pos);
       // A text file of a SOUP packet may still end its lines with CR LF: one line end, not two.
       if (fileMode_ && afterCr) return Skip(pos);
@@ -374,6 +379,7 @@ class LineBuilder {
   bool originSeen_ = false;
   bool quoteOpened_ = false;
   bool previousWasCr_ = false;
+  bool previousWasE3_ = false;
   bool full_ = false;
   size_t lastNonEmpty_ = 0;  // 1-based place of the last line with something to show
   Capture capture_ = Capture::None;

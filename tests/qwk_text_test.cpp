@@ -53,6 +53,15 @@ TEST_F(QwkTextTest, LongSubjectLineReplacesTheHeadersSubjectAndIsHidden) {
   EXPECT_EQ(std::string(packet->GetTextLine(line, 1)), "\xFF@SUBJECT: " + kLongSubject);
 }
 
+TEST_F(QwkTextTest, BareLineFeedsEndLinesOfBodiesThatUseThem) {
+  // ENiGMA keeps LF line ends in its UTF-8 bodies; an LF after 0xE3 or CR is still one line end.
+  builders::QwkMessage m = QwkMsg(0, "A", "B", "S", "First\nSecond\n\nFourth\n");
+  m.lineFeeds = true;
+  EXPECT_EQ(LoadOnly(m), (std::vector<std::string>{"First", "Second", "", "Fourth"}));
+  m.text = "One\xE3\nTwo\r\nThree\xE3";
+  EXPECT_EQ(LoadOnly(m), (std::vector<std::string>{"One", "Two", "Three"}));
+}
+
 TEST_F(QwkTextTest, LineEndsAreTheByte0xE3) {
   const std::string text =
       "First line\nSecond line\n\n > a quote\n--- Tear\n" + std::string(150, 'w') + "\nAfter a block boundary\n";

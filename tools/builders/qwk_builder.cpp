@@ -32,9 +32,9 @@ std::string RightNumber(uint32_t value, size_t width) {
   return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-std::string QwkText(const std::string& text) {
+std::string QwkText(const std::string& text, bool lineFeeds) {
   std::string out = text;
-  std::replace(out.begin(), out.end(), '\n', char(0xE3));
+  if (!lineFeeds) std::replace(out.begin(), out.end(), '\n', char(0xE3));
   return out;
 }
 
@@ -61,7 +61,7 @@ std::string NdxName(uint32_t conference) {
 }  // namespace
 
 std::string QwkMessageBlocks(const QwkMessage& m, uint32_t number) {
-  std::string text = QwkText(m.text);
+  std::string text = QwkText(m.text, m.lineFeeds);
   const size_t textBlocks = (text.size() + kBlock - 1) / kBlock;
   text.resize(textBlocks * kBlock, m.padding);
   const uint32_t blocks = uint32_t(1 + textBlocks);

@@ -22,8 +22,10 @@ struct QwkMessage {
   std::string subject;
   uint32_t reference = 0;  // the message this one answers; 0 is written as blanks
   uint16_t conference = 0;
-  // The text; each '\n' is written as the byte 0xE3 that ends a QWK line.
+  // The text; each '\n' is written as the byte 0xE3 that ends a QWK line (or kept, as ENiGMA keeps the
+  // LF line ends of its UTF-8 bodies).
   std::string text;
+  bool lineFeeds = false;
   uint8_t active = 0xE1;
   // The forms real boards write, and damage on purpose.
   bool countRightAligned = false;              // the block count at the end of its field
