@@ -113,6 +113,17 @@ void MailPacket::Close() {
   packetOpen_ = false;
 }
 
+bool MailPacket::ReleaseAreasOrReplyBuilding(bool replyBuilding) {
+  areaFile.Close();
+  areaCache.clear();
+  areaCache.shrink_to_fit();
+  if (!replyBuilding) return false;
+  text.textBuffer.clear();
+  text.textBuffer.shrink_to_fit();
+  CloseReplyStore();
+  return true;
+}
+
 bool MailPacket::SaveInfo(const std::string&) { return false; }
 
 bool MailPacket::SelectArea(const char* areaNumber) {

@@ -174,6 +174,10 @@ class MailPacket {
   bool ReadFlagWord(uint32_t g, uint16_t& word);
   // Writes a new flags file with the personal flags of every message; an Open result code.
   int CreateFlagsFile();
+  // The first steps of every format's Close: the area file and its window go. In reply-building mode the
+  // format opened only those, the text buffer and the reply store (the base part of Open never ran), so
+  // they are all that is released; true then, and the format's Close is done.
+  bool ReleaseAreasOrReplyBuilding(bool replyBuilding);
 
   bool packetOpen_ = false;
 };

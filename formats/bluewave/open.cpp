@@ -140,14 +140,7 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
 void BlueWavePacket::Close() {
   if (!opened_) return;
   opened_ = false;
-  areaFile.Close();
-  areaCache.clear();
-  areaCache.shrink_to_fit();
-  if (replyBuilding_) {
-    text.textBuffer.clear();
-    text.textBuffer.shrink_to_fit();
-    return;
-  }
+  if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
   recordFile.Close();
   messageFile.Close();
   indexFile.Close();

@@ -74,15 +74,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
 void QwkPacket::Close() {
   if (!opened_) return;
   opened_ = false;
-  areaFile.Close();
-  areaCache.clear();
-  areaCache.shrink_to_fit();
-  if (replyBuilding_) {
-    text.textBuffer.clear();
-    text.textBuffer.shrink_to_fit();
-    CloseReplyStore();  // the base part never ran in reply-building mode
-    return;
-  }
+  if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
   messageFile.Close();
   indexFile.Close();
   ForgetIndexFile();
