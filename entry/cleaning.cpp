@@ -3,11 +3,11 @@
 #include <string>
 
 #include "config/configrecord.h"
+#include "config/translation.h"
 #include "model/openpacket.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
-#include "config/translation.h"
 
 namespace entry {
 

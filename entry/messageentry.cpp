@@ -9,6 +9,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "entry/cleaning.h"
 #include "entry/editor.h"
 #include "entry/entrysession.h"
@@ -23,7 +24,6 @@
 #include "platform/files.h"
 #include "platform/fileutil.h"
 #include "platform/process.h"
-#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 

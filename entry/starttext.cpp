@@ -8,6 +8,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "entry/cleaning.h"
 #include "entry/entrysession.h"
 #include "entry/quoting.h"
@@ -18,7 +19,6 @@
 #include "platform/files.h"
 #include "platform/fileutil.h"
 #include "platform/textutil.h"
-#include "config/translation.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

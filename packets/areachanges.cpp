@@ -5,12 +5,12 @@
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/translation.h"
 #include "model/areachanges.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "packets/offlineconfig.h"
-#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"

@@ -8,15 +8,16 @@
 #include "config/colours.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "packets/opening.h"
 #include "platform/endian.h"
+#include "platform/textutil.h"
 #include "reader/laterfeatures.h"
 #include "reader/messagereader.h"
 #include "reader/purge.h"
-#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/picklist.h"
@@ -31,7 +32,6 @@ using config::GetLanguageText;
 constexpr uint8_t kScanAltR = 19, kScanAltP = 25, kScanAltD = 32;
 constexpr uint8_t kMiddleDot = 250;
 
-int UpperAscii(int ch) { return std::toupper(static_cast<unsigned char>(ch)); }
 
 // Both translation tables as the preferences of the area (by its tag) choose them.
 void UseAreaTables(const std::string& tag) {
@@ -207,12 +207,12 @@ class AreaListScreen {
     ui::OpenWindow(columns / 2 - 25, 8, columns / 2 + 26, 12, GetColour(40), GetColour(41), GetLanguageText(82));
     ui::PutCentred(10, GetLanguageText(83), GetColour(43));
     const std::string answers = GetLanguageText(84);
-    const int yes = answers.size() > 0 ? UpperAscii(answers[0]) : -1;
-    const int no = answers.size() > 1 ? UpperAscii(answers[1]) : -1;
+    const int yes = answers.size() > 0 ? uint8_t(platform::UpperAscii(answers[0])) : -1;
+    const int no = answers.size() > 1 ? uint8_t(platform::UpperAscii(answers[1])) : -1;
     for (;;) {
       const ui::Key key = ui::ReadFullKey();
       if (key.Extended()) continue;
-      const int ch = UpperAscii(key.ch);
+      const int ch = uint8_t(platform::UpperAscii(char(key.ch)));
       if (ch == yes) return true;
       if (key.ch == ui::kEnter || key.ch == ui::kEsc || ch == no) return false;
     }

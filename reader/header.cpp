@@ -7,6 +7,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/records.h"
 #include "packets/textformat.h"
@@ -14,7 +15,6 @@
 #include "reader/names.h"
 #include "reader/readerstate.h"
 #include "reader/textview.h"
-#include "config/translation.h"
 #include "ui/screen.h"
 
 namespace reader {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
-#include "config/translation.h"
 
 namespace reader {
 

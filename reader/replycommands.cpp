@@ -7,6 +7,7 @@
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -16,7 +17,6 @@
 #include "reader/header.h"
 #include "reader/laterfeatures.h"
 #include "reader/readerstate.h"
-#include "config/translation.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"

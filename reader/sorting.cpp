@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "model/mailpacket.h"
 #include "config/translation.h"
+#include "model/mailpacket.h"
 
 namespace reader {
 

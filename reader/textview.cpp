@@ -5,11 +5,11 @@
 
 #include "config/colours.h"
 #include "config/configrecord.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/records.h"
 #include "reader/laterfeatures.h"
 #include "reader/readerstate.h"
-#include "config/translation.h"
 #include "ui/screen.h"
 
 namespace reader {

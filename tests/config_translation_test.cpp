@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/endian.h"
 #include "config/translation.h"
+#include "platform/endian.h"
 #include "support/fixture.h"
 
 using namespace config;

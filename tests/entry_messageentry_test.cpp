@@ -7,6 +7,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "entry/areapicker.h"
 #include "entry/cleaning.h"
 #include "entry/messageentry.h"
@@ -18,7 +19,6 @@
 #include "reader/arealist.h"
 #include "reader/commands.h"
 #include "reader/readerstate.h"
-#include "config/translation.h"
 #include "tests/support/entry_fixture.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/translation.h"
 #include "formats/bluewave/bluewavepacket.h"
 #include "formats/bluewave/offlineconfig.h"
 #include "model/areachanges.h"
@@ -15,7 +16,6 @@
 #include "packets/closing.h"
 #include "packets/offlineconfig.h"
 #include "platform/endian.h"
-#include "config/translation.h"
 #include "tests/support/packet_home.h"
 
 namespace fs = std::filesystem;

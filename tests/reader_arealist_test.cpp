@@ -7,10 +7,10 @@
 #include "config/colours.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "model/records.h"
 #include "packets/packetmenu.h"
 #include "reader/arealist.h"
-#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The order of an area's messages in the reader (by subject, sender or addressee) and the moves between
 // the threads of that order.
+#include "config/translation.h"
 #include "reader/sorting.h"
 #include "reader/threads.h"
-#include "config/translation.h"
 #include "tests/support/reader_fixture.h"
 #include "ui/input.h"
 

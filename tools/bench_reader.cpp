@@ -14,6 +14,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "formats/bluewave/bluewave.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
@@ -23,7 +24,6 @@
 #include "platform/headless_console.h"
 #include "reader/messagereader.h"
 #include "reader/sorting.h"
-#include "config/translation.h"
 #include "tools/builders/bluewave_builder.h"
 #include "ui/input.h"
 #include "ui/keybindings.h"

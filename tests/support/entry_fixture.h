@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/translation.h"
 #include "entry/messageentry.h"
 #include "entry/templates.h"
 #include "model/mailpacket.h"
@@ -14,7 +15,6 @@
 #include "model/textoptions.h"
 #include "platform/endian.h"
 #include "platform/headless_console.h"
-#include "config/translation.h"
 #include "tests/support/bluewave_fixture.h"
 
 namespace testsupport {
