@@ -11,6 +11,7 @@
 #include "packets/packetinfo.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
@@ -23,11 +24,6 @@ using config::GetColour;
 constexpr uint8_t kHostQwk = 0, kHostSoup = 252, kHostOmen = 253, kHostHippo = 254;
 // Where the board's name starts in the information block, and how much of it is shown.
 constexpr size_t kBoardNameOffset = 235, kBoardNameShown = 30;
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool HasIniFile(const std::string& baseName) {
   return platform::FileExists(std::string(config::Cfg().dataDir) + baseName + ".ini");
@@ -82,7 +78,7 @@ std::vector<HostInfoEntry> CollectHostPackets(bool markIniFiles) {
     if (!in || !in.ReadExact(block, sizeof block)) continue;
     HostInfoEntry entry;
     entry.hostType = block[0];
-    entry.baseName = Upper(file.name.substr(0, file.name.rfind('.')));
+    entry.baseName = platform::UpperAscii(file.name.substr(0, file.name.rfind('.')));
     const char* name = reinterpret_cast<const char*>(block + kBoardNameOffset);
     entry.hostDescription.assign(name, strnlen(name, kBoardNameShown));
     entries.push_back(std::move(entry));
