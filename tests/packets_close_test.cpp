@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "model/records.h"
 #include "packets/closing.h"
@@ -333,8 +334,9 @@ TEST_F(PacketCloseTest, CloseWindowKeys) {
     bool saveMarks, description, rename, remove, move;
     std::string descriptionText;
   };
+  // The keys are copied: an initializer_list's array dies with the full expression that made it.
   auto keys = [&](std::initializer_list<int> list) {
-    return [this, list] {
+    return [this, list = std::vector<int>(list)] {
       for (int k : list) k < 0 ? Ext(uint8_t(-k)) : Key(uint8_t(k));
     };
   };

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Sets up everything (Debian packages, the build) and runs the whole test suite.
+# Sets up everything (Debian packages, the build) and runs the whole test suite twice: in the normal build
+# and in a build under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 "$here/tools/setup.sh" "$build"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+if [ "${COR_SKIP_SANITIZE:-0}" != 1 ]; then
+  "$here/tools/setup.sh" "$build-sanitize" -DCOR_SANITIZE=ON
+  (cd "$build-sanitize" && UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j"$(nproc)")
+fi
