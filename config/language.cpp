@@ -3,7 +3,9 @@
 #include <array>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
+#include "config/languageformats.h"
 #include "config/textfile.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -14,10 +16,19 @@ namespace {
 struct LanguageState {
   std::array<std::string, kLanguageTextCount> texts;
   std::array<std::string, 12> months;
+  std::vector<int> replacedFormats;
 };
 LanguageState& Language() {
   static LanguageState state;
   return state;
+}
+
+// A format text whose conversions are not the ones its screen gives becomes the English text.
+bool FitFormatText(int n, std::string& text) {
+  const FormatTextRow* row = FindFormatText(n);
+  if (!row || FormatHasKinds(text.c_str(), row->conversions)) return true;
+  text = row->english;
+  return false;
 }
 
 }  // namespace
@@ -41,6 +52,8 @@ bool LoadLanguage(std::string& error, const std::string& fileName) {
     error = "Corrupted language file (lines missing)!";
     return false;
   }
+  for (const FormatTextRow& row : FormatTextRows())
+    if (!FitFormatText(row.number, loaded.texts[size_t(row.number)])) loaded.replacedFormats.push_back(row.number);
   std::istringstream words(loaded.texts[8]);
   std::string word;
   int months = 0;
@@ -69,12 +82,15 @@ const char* GetMonthName(int m) {
 void SetLanguageText(int n, const std::string& text) {
   if (n < 0 || n >= kLanguageTextCount) return;
   Language().texts[n] = text.substr(0, kLanguageTextLength);
+  FitFormatText(n, Language().texts[n]);
   if (n == 8) {
     std::istringstream words(text);
     std::string word;
     for (int m = 0; m < 12 && words >> word; ++m) Language().months[m] = word.substr(0, 3);
   }
 }
+
+const std::vector<int>& ReplacedFormatTexts() { return Language().replacedFormats; }
 
 int LongestText(int first, int last) {
   size_t longest = 0;

@@ -1,5 +1,8 @@
 #include "config/startup.h"
 
+#include <string>
+#include <vector>
+
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
@@ -48,6 +51,17 @@ void ShowCreatedMessage() {
   ui::OpenWindow(c - 33, 7, c + 33, 11, GetColour(35), GetColour(36), nullptr);
   ui::PutCentred(9, "Configuration file not found, created new with default settings", GetColour(38));
   ui::WaitKey(5);
+}
+
+// The format texts of language.dat that were replaced by English ones, three numbers at most (the notice
+// fits 80 columns).
+std::string ReplacedFormatsNotice(const std::vector<int>& texts) {
+  constexpr size_t kShown = 3;
+  std::string numbers;
+  for (size_t i = 0; i < texts.size() && i < kShown; ++i) numbers += (i ? ", " : "") + std::to_string(texts[i]);
+  if (texts.size() > kShown) numbers += " and " + std::to_string(texts.size() - kShown) + " more";
+  return std::string("language.dat ") + (texts.size() == 1 ? "text " : "texts ") + numbers +
+         ": wrong placeholders, English used";
 }
 
 void OfferMissingDirectories() {
@@ -154,6 +168,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
   if (!s.keepStartupVideoMode) SwitchScreenSize(columns, rows);
 
   DrawStartScreen();
+  if (!ReplacedFormatTexts().empty()) ui::ErrorNotice(ReplacedFormatsNotice(ReplacedFormatTexts()), 10);
   OfferMissingDirectories();
   ResetTranslationTables();
   // The Blue Wave upload header's templates are expanded as message entry expands its own, and the

@@ -7,6 +7,7 @@
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "entry/entrysession.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -107,9 +108,7 @@ bool CheckArea(EntrySession& s) {
 
   if (s.attributes & model::kAttrReadOnly) {
     if (s.copies == CopyMode::Crossposts) {
-      char text[160];
-      std::snprintf(text, sizeof text, config::GetLanguageText(154), s.areaTag.c_str());
-      ShowBriefly(text);
+      ShowBriefly(config::FormatLanguageText(154, s.areaTag));
     } else {
       ShowBriefly(config::GetLanguageText(155));
     }

@@ -8,6 +8,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "config/preferences.h"
 #include "config/translation.h"
 #include "entry/areapicker.h"
@@ -147,9 +148,7 @@ class HeaderScreen {
   std::string Title() const {
     std::string title = s_.area ? s_.packet.GetAreaTitle(s_.area) : s_.areaTag;
     config::TranslateString(title, config::InboundTable());
-    char text[256];
-    std::snprintf(text, sizeof text, GetLanguageText(122 + std::min<int>(s_.mode, 3)), title.c_str());
-    return std::string(text).substr(0, kWindowWidth - 6);
+    return config::FormatLanguageText(122 + std::min<int>(s_.mode, 3), title).substr(0, kWindowWidth - 6);
   }
 
   int Row(int field) const { return kTopRow + field; }

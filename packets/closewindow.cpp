@@ -4,9 +4,9 @@
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "model/openpacket.h"
 #include "packets/closing.h"
-#include "packets/textformat.h"
 #include "ui/editline.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -38,8 +38,7 @@ void EditDescription() {
   CloseOptions& options = Session().closeOptions;
   ui::ScreenGuard guard;
   int c = ui::Screen().columns / 2;
-  std::string title = FormatText(config::GetLanguageText(53), "s", "%s",
-                                 model::PacketState().packetFileName.c_str());
+  std::string title = config::FormatLanguageText(53, model::PacketState().packetFileName);
   ui::OpenWindow(c - 36, 11, c + 37, 15, config::GetColour(40), config::GetColour(41), title.c_str());
   ui::EditLineResult result = ui::EditLine(c - 34, 13, 70, 70, options.descriptionText, 0, config::GetColour(6),
                                            config::GetColour(6), config::GetColour(43));

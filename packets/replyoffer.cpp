@@ -8,12 +8,12 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "model/mailpacket.h"
 #include "packets/archivers.h"
 #include "packets/opening.h"
 #include "packets/restartfile.h"
 #include "packets/runarchiver.h"
-#include "packets/textformat.h"
 #include "packets/textmenu.h"
 #include "platform/clock.h"
 #include "platform/endian.h"
@@ -41,9 +41,9 @@ int AskWhatToDo(const std::string& path, int64_t fileTime, bool closing) {
   ui::OpenWindow(c - w - 2, 5, c + w + 2, 13, config::GetColour(40), config::GetColour(41),
                  config::GetLanguageText(56));
   std::tm t = platform::BreakDown(fileTime);
-  std::string text = FormatText(line, "sdsddd", "%s %02d %s %02d %02d:%02d", name.c_str(), t.tm_mday,
-                                config::GetMonthName(std::clamp(t.tm_mon, 0, 11)), t.tm_year % 100, t.tm_hour,
-                                t.tm_min);
+  const std::string text =
+      config::FormatLanguageText(57, name, t.tm_mday, config::GetMonthName(std::clamp(t.tm_mon, 0, 11)),
+                                 t.tm_year % 100, t.tm_hour, t.tm_min);
   ui::PutText(c - l1 / 2, 7, text, config::GetColour(42));
   ui::PutCentred(8, config::GetLanguageText(58), config::GetColour(43));
 

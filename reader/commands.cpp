@@ -7,6 +7,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "config/mainactions.h"
 #include "config/preferences.h"
 #include "config/translation.h"
@@ -16,7 +17,6 @@
 #include "model/replies.h"
 #include "model/textoptions.h"
 #include "packets/opening.h"
-#include "packets/textformat.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "reader/header.h"
@@ -353,8 +353,8 @@ ReaderAction ToggleReformatting() {
   ReaderState& r = Reader();
   config::ConfigRecord& cfg = config::Cfg();
   cfg.justifyMode = cfg.justifyMode != 0 ? 0 : r.justifyAtEntry;
-  const std::string text = packets::FormatText(config::GetLanguageText(199), "s", "%s",
-                                               config::GetLanguageText(200 + std::min<int>(cfg.justifyMode, 2)));
+  const std::string text =
+      config::FormatLanguageText(199, config::GetLanguageText(200 + std::min<int>(cfg.justifyMode, 2)));
   ui::NoticeBox(text, 2, GetColour(ColourEntry::DialogFrame), GetColour(ColourEntry::DialogTitle),
                 GetColour(ColourEntry::DialogHotText));
   return ReaderAction::Reload;

@@ -7,10 +7,10 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/records.h"
-#include "packets/textformat.h"
 #include "reader/laterfeatures.h"
 #include "reader/names.h"
 #include "reader/readerstate.h"
@@ -134,7 +134,7 @@ void DrawInfoRow() {
   int x = 2;
   auto tablePiece = [&](const config::TranslationTable& table, int text) {
     if (table.name.empty()) return;
-    const std::string piece = "[" + packets::FormatText(config::GetLanguageText(text), "s", "%s", table.name.c_str()) + "]";
+    const std::string piece = "[" + config::FormatLanguageText(text, table.name) + "]";
     ui::PutText(x, 6, piece, attr);
     x += int(piece.size());
   };
@@ -142,11 +142,13 @@ void DrawInfoRow() {
   tablePiece(config::OutboundTable(), 296);
 
   const int lines = packet ? int(packet->lineCount) : 0;
-  const std::string count = "[" + packets::FormatText("%s %4d", "sd", "%s %4d", config::GetLanguageText(81), lines) + "]";
+  char number[16];
+  std::snprintf(number, sizeof number, " %4d", lines);
+  const std::string count = "[" + std::string(config::GetLanguageText(81)) + number + "]";
   ui::PutText(s.columns - int(count.size()), 6, count, attr);
 
   auto threadPiece = [](int text, uint32_t position) {
-    return " " + packets::FormatText("%s%d", "sd", "%s%d", config::GetLanguageText(text), int(position)) + " ";
+    return " " + std::string(config::GetLanguageText(text)) + std::to_string(position) + " ";
   };
   std::string thread;
   if (r.replyToPosition && r.nextReplyPosition) {

@@ -10,12 +10,12 @@
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "formats/bluewave/bluewavepacket.h"
 #include "formats/bluewave/records.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
-#include "packets/textformat.h"
 #include "platform/endian.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -50,7 +50,7 @@ class Purge {
       const int percent = int(uint64_t(area) * 100 / areas);
       if (percent != shownPercent) {
         shownPercent = percent;
-        ShowLine(8, packets::FormatText(GetLanguageText(311), "d", "%d%%", percent), GetColour(43));
+        ShowLine(8, config::FormatLanguageText(311, percent), GetColour(43));
       }
       PurgeArea(platform::FieldText(packet_.GetArea(area)->areaNumber));
     }
@@ -124,8 +124,7 @@ class Purge {
         RemoveOne(n);
         ++removedHere;
         if (flags & model::kMsgPersonal) ++personalHere;
-        ShowLine(9, packets::FormatText(GetLanguageText(312), "d", "%u messages removed",
-                                        unsigned(removedMessages_ + removedHere)),
+        ShowLine(9, config::FormatLanguageText(312, unsigned(removedMessages_ + removedHere)),
                  GetColour(42));
       } else if (removedBytes_ > 0) {
         MoveTextPointer(n);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "config/textfile.h"
 #include "support/fixture.h"
 
@@ -77,6 +79,69 @@ TEST(LanguageFile, LongLinesAndMonthNamesAreCut) {
   EXPECT_STREQ(GetLanguageText(2), "Text 2");
   EXPECT_STREQ(GetMonthName(0), "Jan");
   EXPECT_STREQ(GetMonthName(1), "Feb");
+}
+
+// A user's own translation: format texts with other conversions than the screens give are replaced by
+// the English ones at load, and the right ones stay, whatever flags and widths they use.
+TEST(LanguageFile, FormatTextsWithOtherConversionsBecomeEnglish) {
+  const struct {
+    int text;
+    std::string translated;
+    bool kept;
+  } cases[] = {
+      {28, "%s%s%s%n", false},
+      {28, "Konferenssi %u", true},
+      {28, "Konferenz %lu", false},          // a length modifier
+      {28, "Conf %*d", false},               // a width from the arguments
+      {28, "Conf %1$u", false},              // a numbered argument
+      {28, "Conf %999999d", false},          // a width past two digits
+      {28, "Conference", false},             // the number is missing
+      {28, "100%% %u", true},
+      {53, "Kuvaus: %-20.12s", true},
+      {57, "%s %2d %s %02d %02d:%02d", true},
+      {57, "%s %02d %02d %s %02d:%02d", false},  // the month name moved
+      {122, "%s%s", false},
+      {123, "Reply %", false},                // a conversion cut short
+      {154, "Area %d is read-only", false},
+      {312, "%x removed", true},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.translated);
+    std::string content = LanguageFile(323);
+    const std::string was = "Text " + std::to_string(c.text) + "\r\n";
+    content.replace(content.find(was), was.size(), c.translated + "\r\n");
+    std::string error;
+    ASSERT_TRUE(LoadLanguage(error, Write(dir, "language.dat", content))) << error;
+    EXPECT_EQ(GetLanguageText(c.text), c.kept ? c.translated : std::string(FindFormatText(c.text)->english));
+    const std::vector<int>& replaced = ReplacedFormatTexts();
+    EXPECT_EQ(std::count(replaced.begin(), replaced.end(), c.text), c.kept ? 0 : 1);
+  }
+}
+
+TEST(LanguageFile, FormattingGivesTheArgumentsOrTheTextAsItStands) {
+  TempDir dir;
+  std::string content = LanguageFile(323);
+  content.replace(content.find("Text 28\r\n"), 9, "%s%s%s%n\r\n");
+  content.replace(content.find("Text 53\r\n"), 9, "Kuvaus: %s\r\n");
+  std::string error;
+  ASSERT_TRUE(LoadLanguage(error, Write(dir, "language.dat", content)));
+  EXPECT_EQ(FormatLanguageText(28, 7u), "Conference 7");
+  EXPECT_EQ(FormatLanguageText(53, std::string(300, 'x')), "Kuvaus: " + std::string(300, 'x'));
+  EXPECT_EQ(FormatLanguageText(57, "P.001", 3, "Mar", 24, 9, 5), "Reply packet P.001 dated 03 Mar 24 09:05");
+  // Arguments that are not those of the text, and a text that is no format, are not formatted.
+  EXPECT_EQ(FormatLanguageText(53, 5), "Kuvaus: %s");
+  EXPECT_EQ(FormatLanguageText(0, "x"), "Text 0");
+}
+
+TEST(LanguageFile, TheShippedFilesNeedNoEnglishText) {
+  for (const char* name : {"language.eng", "language.fin"}) {
+    std::string error;
+    ASSERT_TRUE(LoadLanguage(error, testsupport::SourcePath(std::string("data/") + name))) << error;
+    EXPECT_TRUE(ReplacedFormatTexts().empty()) << name;
+    if (std::string(name) != "language.eng") continue;
+    for (const FormatTextRow& row : FormatTextRows()) EXPECT_STREQ(GetLanguageText(row.number), row.english);
+  }
 }
 
 TEST(ColourFile, ReadsEntriesAndSkipsOddLines) {

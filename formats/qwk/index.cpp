@@ -9,6 +9,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/languageformats.h"
 #include "config/preferences.h"
 #include "formats/qwk/conferenceset.h"
 #include "formats/qwk/control.h"
@@ -61,8 +62,7 @@ class BuildProgress {
     if (!shown_) Show();
     if (number == last_) return;
     last_ = number;
-    char line[96];
-    std::snprintf(line, sizeof line, config::GetLanguageText(28), number);
+    const std::string line = config::FormatLanguageText(28, number);
     ui::ClearBox(left_ + 1, 12, right_ - 1, 12, config::GetColour(config::ColourEntry::DialogText));
     ui::PutCentred(12, line, config::GetColour(config::ColourEntry::DialogText));
     // The terminal is brought up to date now and then, not for every conference change.
