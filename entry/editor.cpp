@@ -63,6 +63,24 @@ class EditorScreen {
   size_t top_ = 0;  // lines scrolled off above the first text row
 };
 
+// "Throw away the changes?": true only for the yes letter; No, Esc and Enter go back to the text.
+bool ConfirmAbandon() {
+  ui::ScreenGuard screen;
+  const std::string question = "The text was changed. Throw the changes away? (y/N)";
+  const int c = ui::Screen().columns / 2;
+  const int half = int(question.size()) / 2 + 3;
+  ui::OpenWindow(c - half, 11, c + half, 13, config::GetColour(ColourEntry::DialogFrame),
+                 config::GetColour(ColourEntry::DialogTitle), nullptr);
+  ui::PutCentred(12, question, config::GetColour(ColourEntry::DialogText));
+  ui::HideCursor();
+  for (;;) {
+    const ui::Key key = ui::ReadFullKey();
+    if (key.Extended()) continue;
+    if (key.ch == 'y' || key.ch == 'Y') return true;
+    if (key.ch == 'n' || key.ch == 'N' || key.ch == ui::kEsc || key.ch == ui::kEnter) return false;
+  }
+}
+
 }  // namespace
 
 uint8_t EditorLineColourEntry(const std::string& text) {
@@ -122,7 +140,9 @@ EditorExit RunInternalEditor(const std::string& fileName) {
           text.Save(fileName);
           return EditorExit::Saved;
         case kCtrlA:
-          return EditorExit::Aborted;
+          if (!text.Changed()) return EditorExit::Aborted;
+          if (ConfirmAbandon()) return EditorExit::Abandoned;
+          continue;
         case kCtrlR:
           view.DrawAll();
           continue;

@@ -6,7 +6,7 @@
 
 namespace entry {
 
-EditorText::EditorText() : lines_(1) {}
+EditorText::EditorText() : lines_(1) { loaded_ = SavedForm(); }
 
 bool EditorText::Load(const std::string& fileName) {
   platform::File file;
@@ -44,12 +44,19 @@ bool EditorText::Load(const std::string& fileName) {
   if (!loaded.empty()) lines_ = std::move(loaded);
   line_ = 0;
   column_ = 0;
+  loaded_ = SavedForm();
   return true;
 }
 
 bool EditorText::Save(const std::string& fileName) const {
   platform::File file;
   if (!file.Open(fileName, "wb")) return false;
+  return file.Write(SavedForm()) && file.Flush();
+}
+
+bool EditorText::Changed() const { return SavedForm() != loaded_; }
+
+std::string EditorText::SavedForm() const {
   std::string out;
   for (const EditorLine& line : lines_) {
     out += line.text;
@@ -58,7 +65,7 @@ bool EditorText::Save(const std::string& fileName) const {
     else if (line.text.empty() || line.text.back() != ' ')
       out += ' ';
   }
-  return file.Write(out) && file.Flush();
+  return out;
 }
 
 void EditorText::InsertChar(char c) {
@@ -149,18 +156,17 @@ void EditorText::Backspace() {
   EditorLine& previous = lines_[joinLine];
   if (!previous.text.empty() && previous.text.back() != ' ') previous.text += ' ';
   previous.continued = true;
-  const size_t joinColumn = previous.text.size();
 
   line_ = joinLine;
-  column_ = joinColumn;
+  column_ = previous.text.size();
   InsertText(taken);
+  // Back over the joined text to where it begins, which wrapping may have moved to a later line.
+  StepBack(taken.size());
 
   if (lines_[emptied].text.empty()) {
     lines_[joinLine].continued = lines_[emptied].continued;
     lines_.erase(lines_.begin() + std::ptrdiff_t(emptied));
   }
-  line_ = joinLine;
-  column_ = std::min(joinColumn, lines_[joinLine].text.size());
 }
 
 void EditorText::RemoveLine() {

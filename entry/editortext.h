@@ -30,6 +30,8 @@ class EditorText {
   // Writes the text anew: hard ends as CR, soft ends as one blank (none after a trailing blank), so that
   // each paragraph is one file line. False when the file cannot be created.
   bool Save(const std::string& fileName) const;
+  // The text would be saved otherwise than it was loaded (or than the empty text it started as).
+  bool Changed() const;
 
   // A character at the cursor, wrapping full lines first so that a paragraph re-flows.
   void InsertChar(char c);
@@ -57,10 +59,12 @@ class EditorText {
   // Moves the cursor back over n characters of the text stream, across line boundaries.
   void StepBack(size_t n);
   void LimitColumn();
+  std::string SavedForm() const;
 
   std::vector<EditorLine> lines_;
   size_t line_ = 0;
   size_t column_ = 0;  // 0 = before the first character
+  std::string loaded_;  // the saved form of the text as it was loaded
 };
 
 }  // namespace entry

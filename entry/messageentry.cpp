@@ -33,6 +33,9 @@ namespace {
 
 using platform::FieldText;
 
+constexpr const char* kAbandonedNothingSaved = "Changes thrown away, nothing saved";
+constexpr const char* kAbandonedTextAsBefore = "Changes thrown away, the text is as before";
+
 std::string DataDirectory() { return FieldText(config::Cfg().dataDir); }
 
 // Renames, or across file systems copies and deletes; the source stays until the copy is whole.
@@ -46,12 +49,14 @@ bool MoveFile(const std::string& from, const std::string& to) {
   return true;
 }
 
-void RunEditor(EntrySession& s) {
+// How the editor was left; an external editor always counts as saved.
+EditorExit RunEditor(EntrySession& s) {
+  EditorExit exit = EditorExit::Saved;
   std::string command = FieldText(config::Preferences().editorCommand);
   if (command.empty()) command = FieldText(config::Cfg().messageEditor);
   const std::string directory = platform::CurrentDirectory();
   if (command == "!") {
-    RunInternalEditor(s.tempFile);
+    exit = RunInternalEditor(s.tempFile);
   } else {
     ui::ScreenGuard screen;
     ui::ClearScreen();
@@ -64,6 +69,7 @@ void RunEditor(EntrySession& s) {
     platform::RunProgram(program, arguments, false);
   }
   platform::ChangeDirectory(directory);
+  return exit;
 }
 
 // Nothing was written: the file is gone, or a text that started from something is exactly as it started.
@@ -114,12 +120,15 @@ bool RunEntry(EntrySession& s) {
 
     start = PrepareStartingText(s);
     if (start == StartResult::HeaderOnly) break;
-    if (start == StartResult::RunEditor) RunEditor(s);
+    const EditorExit edited = start == StartResult::RunEditor ? RunEditor(s) : EditorExit::Saved;
+    const bool abandoned = edited == EditorExit::Abandoned;
     if (TextUnchanged(s)) {
       Finish(s, false, true);
-      ShowBriefly(config::GetLanguageText(156));
+      ShowBriefly(abandoned ? kAbandonedNothingSaved : config::GetLanguageText(156));
       return false;
     }
+    // The text goes on as it was before this edit: the user should know the changes are gone.
+    if (abandoned) ShowBriefly(kAbandonedTextAsBefore);
     CleanTextFile(s.tempFile);
     if (config::EntryPreference(config::kPrefAutoSaveNew) || s.mode == kEntryEditStored) break;
     const AfterEdit choice = RunAfterEditMenu(s);

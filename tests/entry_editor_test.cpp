@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +210,33 @@ TEST(EditorTextTest, BackspaceJoiningALongLineReflowsIt) {
   EXPECT_EQ(text.Column(), 70u);
 }
 
+TEST(EditorTextTest, BackspaceJoinThatWrapsLeavesTheCursorAtTheJoinPoint) {
+  const struct {
+    const char* name;
+    std::string first, second;
+    std::vector<std::string> lines;
+    size_t line, column;  // the cursor: before the first character of the joined line
+  } cases[] = {
+      {"the joined text begins the next line", Words(11), "next", {Words(11) + " ", "next"}, 1, 0},
+      {"the first line's last word moves on too", Words(11) + " ab", "cd", {Words(11) + " ", "ab cd"}, 1, 3},
+      {"the join point stays on the first line", "start", Words(11), {"start " + Words(10) + " ", "word11"}, 0, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorText text;
+    text.InsertText(c.first);
+    text.SplitLine();
+    text.InsertText(c.second);
+    text.CursorHome();
+    text.Backspace();
+    EXPECT_EQ(LineTexts(text), c.lines);
+    EXPECT_EQ(text.CurrentLine(), c.line);
+    EXPECT_EQ(text.Column(), c.column);
+    text.InsertChar('!');  // goes in where the two lines met
+    EXPECT_EQ(Saved(text), c.first + " !" + c.second + "\r");
+  }
+}
+
 TEST(EditorTextTest, CtrlYRemovesTheLineAndOnlyEmptiesTheLast) {
   EditorText text;
   text.InsertText("one");
@@ -315,12 +344,66 @@ TEST_F(EditorTest, CtrlXSavesParagraphsAsSingleLines) {
   EXPECT_EQ(ReadAll(file_), Words(30) + "\rJS> a quote\r\r");
 }
 
-TEST_F(EditorTest, CtrlAAbortsAndLeavesTheFile) {
-  WriteAll(file_, "original\r\n");
-  Keys("changed");
-  Key(kCtrlA);
-  EXPECT_EQ(Run(), EditorExit::Aborted);
-  EXPECT_EQ(ReadAll(file_), "original\r\n");
+TEST_F(EditorTest, CtrlAAsksBeforeThrowingChangesAway) {
+  const struct {
+    const char* name;
+    std::function<void()> keys;
+    bool asked;
+    EditorExit exit;
+    std::string file;
+  } cases[] = {
+      {"nothing changed: no question", [this] { Key(kCtrlA); }, false, EditorExit::Aborted,
+       "original\r\n"},
+      {"typed and deleted again: no question",
+       [this] {
+         Keys("ab");
+         Key(ui::kBackspace);
+         Key(ui::kBackspace);
+         Key(kCtrlA);
+       },
+       false, EditorExit::Aborted, "original\r\n"},
+      {"changed, yes: thrown away",
+       [this] {
+         Keys("changed ");
+         Key(kCtrlA);
+         Keys("y");
+       },
+       true, EditorExit::Abandoned, "original\r\n"},
+      {"changed, no: back to the text",
+       [this] {
+         Keys("changed ");
+         Key(kCtrlA);
+         Keys("n");
+         Keys("and ");
+         Key(kCtrlX);
+       },
+       true, EditorExit::Saved, "changed and original\r"},
+      {"changed, Esc and Enter: back to the text",
+       [this] {
+         Keys("x");
+         Key(kCtrlA);
+         Key(ui::kEsc);
+         Key(kCtrlA);
+         Key(ui::kEnter);
+         Key(kCtrlX);
+       },
+       true, EditorExit::Saved, "xoriginal\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(file_, "original\r\n");
+    c.keys();
+    const size_t seen = console().Screens().size();
+    console().RecordScreens(true);
+    EXPECT_EQ(Run(), c.exit);
+    console().RecordScreens(false);
+    const auto& screens = console().Screens();
+    const bool asked = std::any_of(screens.begin() + std::ptrdiff_t(seen), screens.end(), [](const std::string& screen) {
+      return screen.find("Throw the changes away? (y/N)") != std::string::npos;
+    });
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(ReadAll(file_), c.file);
+  }
 }
 
 TEST_F(EditorTest, CtrlYRemovesTheCursorLine) {

@@ -241,6 +241,66 @@ TEST_F(EntryTest, NothingIsWrittenWhenTheUserLeavesOrChangesNothing) {
   EXPECT_EQ(platform::FileSize(tempFile), -1);
 }
 
+TEST_F(EntryTest, AbortingTheEditorSaysWhatBecameOfTheText) {
+  constexpr uint8_t kCtrlA = 1;
+  struct Case {
+    const char* name;
+    bool reply;
+    std::function<void()> keys;
+    const char* said;
+    uint32_t stored;  // replies stored by the call
+    std::string text;  // of the stored reply
+  };
+  const std::vector<Case> cases = {
+      {"a reply left as quoted", true, [this] { Key(kCtrlA); }, "Message not changed, nothing saved", 0, ""},
+      {"a reply written and thrown away", true,
+       [this] {
+         Keys("Second thoughts");
+         Key(kCtrlA);
+         Keys("y");
+       },
+       "Changes thrown away, nothing saved", 0, ""},
+      {"a new message written and thrown away", false,
+       [this] {
+         Keys("Second thoughts");
+         Key(kCtrlA);
+         Keys("y");
+       },
+       "Changes thrown away, nothing saved", 0, ""},
+      {"changes of a second edit thrown away: the first text is kept", false,
+       [this] {
+         EditorTypes("First words");
+         Keys("e");  // edit again: the header, then whether to edit the text
+         Ext(ui::scan::F10);
+         Keys("y");
+         Keys("Later ");
+         Key(kCtrlA);
+         Keys("y");
+       },
+       "Changes thrown away, the text is as before", 1, "First words\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t before = Packet().replyCount;
+    if (c.reply) Show("1", 1);
+    entry::EntryRequest request = c.reply ? ReplyToShown("MAIN") : NewMessage("LOCAL");
+    request.subject = c.reply ? request.subject : "Plans";
+    Ext(ui::scan::F10);
+    c.keys();
+    Keys(" ");  // the notice
+    if (c.stored) SaveFromMenu();
+    console().RecordScreens(true);
+    EXPECT_EQ(Enter(request), c.stored > 0);
+    console().RecordScreens(false);
+    EXPECT_TRUE(console().SawText(c.said));
+    ASSERT_EQ(Packet().replyCount, before + c.stored);
+    if (c.stored) {
+      EXPECT_EQ(StoredText(Packet().replyCount), c.text);
+    }
+    EXPECT_EQ(console().PendingInput(), 0u);
+  }
+}
+
 TEST_F(EntryTest, AnAreaThePacketDoesNotKnowIsWrittenWithEveryFlag) {
   Keys(" ");  // the warning
   Key(ui::kEsc);
