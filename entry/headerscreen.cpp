@@ -2,6 +2,7 @@
 // and, in netmail areas, the netmail choices. Alt with an option's hot letter acts on it from any field.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/replies.h"
 #include "platform/endian.h"
 #include "platform/fileutil.h"
+#include "ui/dialogs.h"
 #include "ui/editline.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -37,6 +39,8 @@ constexpr int kWideField = 72;
 constexpr int kAddressLength = 23;
 constexpr size_t kIncludeShown = 70;
 constexpr char kOtherAreaLetter = 'A';
+constexpr const char* kBadAddress = "Not a FidoNet address; give it as zone:net/node.point";
+constexpr const char* kNoSubject = "The message needs a subject";
 
 // Colours of message entry.
 uint8_t FrameColour() { return GetColour(46); }
@@ -118,11 +122,25 @@ class HeaderScreen {
         HotLetterPressed(letter);
         continue;  // the same field again, where the cursor was
       }
+      if (typedAddress_ && result == ui::kEditEsc) {
+        // Esc keeps the address as it was before.
+        typedAddress_.reset();
+        DrawField(kAddressField);
+      } else if (typedAddress_) {
+        ui::ErrorBox(kBadAddress);
+        // The same field again with what was typed, the cursor after it.
+        form.fieldCursor = std::min(int(text.size()) + 1, Width(field));
+        form.fieldOffset = 0;
+        continue;
+      }
       form.fieldCursor = 0;
       form.fieldOffset = 0;
       switch (result) {
         case ui::kEditEnter:
-          if (field == LastField()) return HeaderExit::Done;
+          if (field == LastField()) {
+            if (Complete(field)) return HeaderExit::Done;
+            break;
+          }
           field = Next(field);
           break;
         case ui::kEditDown:
@@ -132,13 +150,17 @@ class HeaderScreen {
           field = Previous(field);
           break;
         case ui::kEditF10:
-          return HeaderExit::Done;
+          if (Complete(field)) return HeaderExit::Done;
+          break;
         case ui::kEditF5:
           break;
         case ui::kEditEsc:
           if (s_.copies == CopyMode::Crossposts) return HeaderExit::SkipArea;
           if (s_.copies == CopyMode::CarbonCopies) return HeaderExit::EndCopies;
-          if (s_.editingAgain) return HeaderExit::Done;
+          if (s_.editingAgain) {
+            if (Complete(field)) return HeaderExit::Done;
+            break;
+          }
           return HeaderExit::Cancelled;
       }
     }
@@ -149,6 +171,14 @@ class HeaderScreen {
     std::string title = s_.area ? s_.packet.GetAreaTitle(s_.area) : s_.areaTag;
     config::TranslateString(title, config::InboundTable());
     return config::FormatLanguageText(122 + std::min<int>(s_.mode, 3), title).substr(0, kWindowWidth - 6);
+  }
+
+  // The header can be done: it has a subject. Otherwise the window says so and the subject is edited.
+  bool Complete(int& field) {
+    if (h_.subject.find_first_not_of(' ') != std::string::npos) return true;
+    ui::ErrorBox(kNoSubject);
+    field = kSubjectField;
+    return false;
   }
 
   int Row(int field) const { return kTopRow + field; }
@@ -214,7 +244,7 @@ class HeaderScreen {
       case kSenderField: return h_.from;
       case kAddresseeField: return s_.addressee;
       case kSubjectField: return h_.subject;
-      default: return AddressText(h_);
+      default: return typedAddress_ ? *typedAddress_ : AddressText(h_);
     }
   }
 
@@ -241,7 +271,13 @@ class HeaderScreen {
         h_.subject = text;
         break;
       default:
-        platform::ParseAddress(text, h_.destZone, h_.destNet, h_.destNode, h_.destPoint);
+        // An address that does not parse stays as typed until it is corrected.
+        if (platform::IsFidoAddress(text)) {
+          platform::ParseAddress(text, h_.destZone, h_.destNet, h_.destNode, h_.destPoint);
+          typedAddress_.reset();
+        } else {
+          typedAddress_ = text;
+        }
         break;
     }
     DrawField(field);
@@ -361,6 +397,8 @@ class HeaderScreen {
     for (const OptionSlot& slot : kOptionSlots) {
       if (HotLetterOf(slot.text) != letter) continue;
       if (ApplyOption(s_, slot.option)) {
+        // An address chosen from the address book replaces what was typed.
+        if (slot.option == EntryOption::AddressBookLookup) typedAddress_.reset();
         DrawOptions();
         DrawInclude();
         for (int f = kPrivateField; f <= kAddressField; ++f) DrawField(f);
@@ -386,6 +424,7 @@ class HeaderScreen {
   model::ReplyHeader& h_;
   int left_ = 1, right_ = 80;
   bool addressRow_ = false;
+  std::optional<std::string> typedAddress_;  // an address that does not parse, kept for correcting
   int includeRow_ = 0, boxTop_ = 0, bottom_ = 0;
 };
 

@@ -178,6 +178,27 @@ int ParseAddress(std::string text, uint16_t& zone, uint16_t& net, uint16_t& node
   return count < 0 ? 0 : count;
 }
 
+bool IsFidoAddress(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  // Each number is followed by its separator; the point and its "." are optional.
+  const char separators[] = {':', '/', '.', '\0'};
+  size_t at = 0;
+  for (int field = 0; field < 4; ++field) {
+    uint32_t value = 0;
+    const size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      value = value * 10 + uint32_t(text[at++] - '0');
+      if (value > 65535) return false;
+    }
+    if (at == start) return false;
+    if (at == text.size()) return field >= 2;
+    if (text[at++] != separators[field]) return false;
+  }
+  return false;
+}
+
 int32_t MbfToLong(uint32_t value) {
   int exponent = int(value >> 24);
   if (exponent == 0) return 0;

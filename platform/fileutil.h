@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -34,6 +35,9 @@ void UniqueFileName(std::string& name);
 
 // "zone:net/node.point" into four numbers; returns how many were read.
 int ParseAddress(std::string text, uint16_t& zone, uint16_t& net, uint16_t& node, uint16_t& point);
+// True for "zone:net/node" and "zone:net/node.point" (blanks around allowed), each number below 65536:
+// what ParseAddress reads whole.
+bool IsFidoAddress(std::string_view text);
 
 // Microsoft Binary Format single-precision numbers (QWK index files) and 32-bit integers.
 int32_t MbfToLong(uint32_t value);

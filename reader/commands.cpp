@@ -162,8 +162,8 @@ ReaderAction LastMessage() {
 }
 
 ReaderAction JumpToMessage() {
-  std::string number;
-  ui::EditLineResult result;
+  const uint32_t count = Reader().count;
+  long position = 0;
   {
     ui::ScreenGuard screen;
     const std::string prompt = config::GetLanguageText(121);
@@ -173,11 +173,27 @@ ReaderAction JumpToMessage() {
     const int x = centre - length / 2 - 3;
     ui::PutText(x, 14, prompt, GetColour(ColourEntry::DialogText));
     const uint8_t field = GetColour(ColourEntry::DialogHotText);
-    result = ui::EditLine(x + length, 14, 5, 5, number, ui::kEditDigitsOnly | ui::kEditNoMarkers, field, field, field);
+    // The field has no hot letters of its own; those of the dialog beneath come back afterwards.
+    ui::FormHotkeysState& form = ui::FormHotkeys();
+    const ui::FormHotkeysState beneath = form;
+    form = ui::FormHotkeysState{};
+    std::string number;
+    uint16_t flags = ui::kEditDigitsOnly | ui::kEditNoMarkers;
+    for (;;) {
+      const ui::EditLineResult result = ui::EditLine(x + length, 14, 5, 5, number, flags, field, field, field);
+      if (result == ui::kEditEsc || number.empty()) break;
+      position = std::atol(number.c_str());
+      if (position >= 1 && uint64_t(position) <= count) break;
+      position = 0;
+      ui::ErrorBox("No message " + number + " here; the list holds 1 to " + std::to_string(count));
+      // The number stays for correcting; the first digit typed replaces it.
+      flags |= ui::kEditFormMode;
+      form.fieldCursor = 0;
+      form.fieldOffset = 0;
+    }
+    form = beneath;
   }
-  if (result == ui::kEditEsc) return ReaderAction::Wait;
-  const long position = std::atol(number.c_str());
-  if (position < 1 || uint64_t(position) > Reader().count) return ReaderAction::Wait;
+  if (position == 0) return ReaderAction::Wait;
   GoToPosition(uint32_t(position));
   return ReaderAction::Show;
 }

@@ -126,7 +126,7 @@ TEST_F(EntryTest, EachModeStoresARecordAndItsText) {
          EditorTypes("Hello there");
          SaveFromMenu();
        },
-       0, "All", "", "LOCAL", {"Hello there\r\n"}},
+       0, "All", "Plans", "LOCAL", {"Hello there\r\n"}},
       {"reply",
        [this] {
          Show("1", 1);
@@ -301,6 +301,83 @@ TEST_F(EntryTest, AbortingTheEditorSaysWhatBecameOfTheText) {
   }
 }
 
+TEST_F(EntryTest, TheHeaderKeepsABadAddressOrAnEmptySubjectForCorrecting) {
+  struct Case {
+    const char* name;
+    const char* area;
+    const char* subject;
+    std::function<void()> keys;  // on the header, from the addressee field
+    const char* said;
+    const char* storedSubject;
+    uint16_t zone, net, node, point;
+  };
+  const std::vector<Case> cases = {
+      {"an address that does not parse", "NETMAIL", "Routing",
+       [this] {
+         Key(ui::kEnter);
+         Key(ui::kEnter);  // on to the address
+         Keys("2:250");
+         Key(ui::kEnter);
+         Key(' ');  // the window; the field keeps what was typed, the cursor after it
+         Keys("/12.3");
+         Key(ui::kEnter);
+       },
+       "Not a FidoNet address; give it as zone:net/node.point", "Routing", 2, 250, 12, 3},
+      {"an address that does not parse, left with F10", "NETMAIL", "Routing",
+       [this] {
+         Key(ui::kEnter);
+         Key(ui::kEnter);
+         Keys("hub two");
+         Ext(ui::scan::F10);
+         Key(' ');
+         for (int i = 0; i < 7; ++i) Key(ui::kBackspace);
+         Keys("1:2/3");
+         Ext(ui::scan::F10);
+       },
+       "Not a FidoNet address; give it as zone:net/node.point", "Routing", 1, 2, 3, 0},
+      {"an empty subject", "LOCAL", "",
+       [this] {
+         Ext(ui::scan::F10);
+         Key(' ');  // the window; the subject field is edited now
+         Keys("Plans");
+         Ext(ui::scan::F10);
+       },
+       "The message needs a subject", "Plans", 0, 0, 0, 0},
+      {"a subject of blanks", "LOCAL", "",
+       [this] {
+         Key(ui::kEnter);
+         Keys("   ");
+         Key(ui::kEnter);
+         Key(' ');
+         Ext(ui::scan::End);
+         Keys("x");
+         Ext(ui::scan::F10);
+       },
+       "The message needs a subject", "   x", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t before = Packet().replyCount;
+    entry::EntryRequest request = NewMessage(c.area, "Sven Netter");
+    request.subject = c.subject;
+    c.keys();
+    EditorTypes("Text");
+    SaveFromMenu();
+    console().RecordScreens(true);
+    EXPECT_TRUE(Enter(request));
+    console().RecordScreens(false);
+    EXPECT_TRUE(console().SawText(c.said));
+    ASSERT_EQ(Packet().replyCount, before + 1);
+    const model::ReplyHeader h = Stored(Packet().replyCount);
+    EXPECT_EQ(h.subject, c.storedSubject);
+    EXPECT_EQ(h.destZone, c.zone);
+    EXPECT_EQ(h.destNet, c.net);
+    EXPECT_EQ(h.destNode, c.node);
+    EXPECT_EQ(h.destPoint, c.point);
+    EXPECT_EQ(console().PendingInput(), 0u);
+  }
+}
+
 TEST_F(EntryTest, AnAreaThePacketDoesNotKnowIsWrittenWithEveryFlag) {
   Keys(" ");  // the warning
   Key(ui::kEsc);
@@ -390,6 +467,8 @@ TEST_F(EntryTest, TheNewMessageListComesBackAfterEachMessage) {
   for (int area : {2, 5}) {
     for (; highlighted < area; ++highlighted) Ext(ui::scan::Down);
     Key(ui::kEnter);
+    Key(ui::kEnter);  // the addressee as it is; a subject
+    Keys("Area news");
     Ext(ui::scan::F10);
     EditorTypes("In area " + std::to_string(area));
     SaveFromMenu();
@@ -407,6 +486,8 @@ TEST_F(EntryTest, TheNewMessageListComesBackAfterEachMessage) {
 }
 
 TEST_F(EntryTest, TheAreaListWritesANewMessageInTheHighlightedArea) {
+  Key(ui::kEnter);
+  Keys("Listed");
   Ext(ui::scan::F10);
   EditorTypes("From the list");
   SaveFromMenu();

@@ -255,6 +255,20 @@ TEST(ParseAddress, ReadsTheFieldsThatAreThere) {
   }
 }
 
+TEST(ParseAddress, WholeAddressesAreTold) {
+  const struct {
+    const char* text;
+    bool whole;
+  } cases[] = {
+      {"2:222/33.4", true}, {"2:222/33", true},     {" 1:2/3 ", true},    {"0:0/0.0", true},
+      {"65535:1/1", true},  {"", false},            {"   ", false},       {"hub two", false},
+      {"2:222", false},     {"2:222/", false},      {"2:222/33.", false}, {"2:222/33.4.5", false},
+      {"65536:1/1", false}, {"2/222:33", false},    {"2:222/33x", false}, {"2: 222/33", false},
+      {"2:222/33@fidonet", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::IsFidoAddress(c.text), c.whole) << '"' << c.text << '"';
+}
+
 TEST(Mbf, KnownValuesBothWays) {
   const struct {
     int32_t number;

@@ -25,18 +25,27 @@ builders::BwPacket Five() {
 TEST_F(ReaderTest, JumpGoesToAPositionOfTheView) {
   struct Case {
     const char* typed;
+    const char* corrected;  // typed after the window that tells the number is not there
     const char* place;
-  } cases[] = {{"4", "4/5"}, {"5", "5/5"}, {"0", "1/5"}, {"6", "1/5"}, {"", "1/5"}};
+  } cases[] = {{"4", nullptr, "4/5"}, {"5", nullptr, "5/5"}, {"", nullptr, "1/5"},
+               {"6", "3", "3/5"},     {"0", "2", "2/5"},     {"99999", "", "1/5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     OpenCurrent(Five());
     Key('J');
     Keys(c.typed);
     Key(ui::kEnter);
+    if (c.corrected) {
+      Key(' ');  // the window
+      Keys(c.corrected);  // the first digit replaces the number
+      Key(c.corrected[0] ? ui::kEnter : ui::kEsc);
+    }
     console().RecordScreens(true);
     EXPECT_FALSE(Read(1));
     console().RecordScreens(false);
     EXPECT_TRUE(console().SawText(config::GetLanguageText(121)));
+    EXPECT_EQ(console().SawText("No message " + std::string(c.typed) + " here; the list holds 1 to 5"),
+              c.corrected != nullptr);
     EXPECT_EQ(ShownAt(8, 2, 3), c.place);
     Current().Close();
     model::CurrentPacket().reset();

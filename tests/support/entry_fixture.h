@@ -98,10 +98,13 @@ class EntryTest : public BlueWaveTest {
     }
   }
 
-  static entry::EntryRequest NewMessage(const std::string& area, const std::string& to = "All") {
+  // A new message whose subject is given already (the header takes none without one).
+  static entry::EntryRequest NewMessage(const std::string& area, const std::string& to = "All",
+                                        const std::string& subject = "Plans") {
     entry::EntryRequest r;
     r.areaTag = area;
     r.to = to;
+    r.subject = subject;
     return r;
   }
   // A reply to the shown message in its own area.
