@@ -406,17 +406,12 @@ bool MailPacket::LoadText() {
   const uint64_t start = textOffset, end = uint64_t(textOffset) + textLength;
 
   if (type == kBlueWave) {
-    // Every Blue Wave text starts with a blank that is not part of it.
-    uint8_t first = 0;
+    // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text
+    // whose first byte is not a blank is then the whole text.
     const bool readable = textLength > 0 && FillTextWindow(text, messageFile, start, 1);
-    if (readable) first = text.textBuffer[0];
+    const uint64_t skip = readable && text.textBuffer[0] == ' ' ? 1 : 0;
     EmptyTextWindow(text);
-    if (readable && first != ' ') {
-      text.lines.push_back(TextLine{textOffset + 1, 0, kLineText});
-      text.cursorLineNumber = 1;
-      return false;
-    }
-    LineBuilder(*this, messageFile, false).Run(start + 1, std::max(end, start + 1), false, false);
+    LineBuilder(*this, messageFile, false).Run(start + skip, std::max(end, start + skip), false, false);
     return true;
   }
   if (type == kSoup) {

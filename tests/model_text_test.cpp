@@ -236,18 +236,16 @@ TEST_F(MessageTextTest, Character141IsSoftOrNormal) {
   EXPECT_EQ(Shown(), (Lines{{"ab\x8D" "cd", 0}}));
 }
 
-TEST_F(MessageTextTest, BlueWaveTextsStartWithABlank) {
+TEST_F(MessageTextTest, BlueWaveTextsStartWithABlankOrAreWhole) {
   PacketState().packetTypeCode = kBlueWave;
   ASSERT_TRUE(Load(" Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
   EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size() + 1);
 
-  EXPECT_FALSE(Load("Hello\r\n"));
-  EXPECT_EQ(packet_.lineCount, 0u);
-  ASSERT_EQ(packet_.text.lines.size(), 1u);
-  EXPECT_EQ(packet_.text.lines[0].length, 0);
-  char buffer[256];
-  EXPECT_STREQ(packet_.GetTextLine(buffer, 1), "");
+  // Written without the blank by some boards: the whole text.
+  ASSERT_TRUE(Load("Hello\r\n World\r\n"));
+  EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
+  EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size());
 
   EXPECT_TRUE(Load(" "));  // just the blank: an empty message
   EXPECT_EQ(Shown(), (Lines{{"", 0}}));
