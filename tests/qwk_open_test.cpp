@@ -2,6 +2,10 @@
 // area record per conference, the area index with its personal counts, bulletins, the message headers
 // read through the index entries, and opening for reply building from the host information alone.
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/endian.h"
 #include "tests/support/qwk_fixture.h"
@@ -41,6 +45,74 @@ TEST_F(QwkTest, ControlDatGivesNamesAndConferences) {
     EXPECT_EQ(uint16_t(area->areaFlags), 0x0024);
     EXPECT_EQ(area->networkType, 0);
     EXPECT_EQ(packet->GetAreaAttributes(a), model::kAttrAnyName);
+  }
+}
+
+// Generators that list conference names without their number lines, fewer conferences than the messages
+// use, or none at all: every conference with messages still gets an area, named by its number when no
+// name is known. A names-only list names conferences 0, 1, 2, ... in order.
+TEST_F(QwkTest, EveryConferenceThatMessagesUseGetsAnArea) {
+  using Areas = std::vector<std::pair<std::string, std::string>>;
+  const Areas byNumber = {{"0", "0"}, {"2", "2"}, {"1000", "1000"}};
+  struct Case {
+    const char* what;
+    std::function<void(builders::QwkPacket&)> build;
+    bool removeControl;
+    Areas areas;  // number and title of each area, in the area table's order
+  } cases[] = {
+      {"names without number lines",
+       [](auto& p) {
+         p.conferences.resize(3);
+         p.conferenceNumberLines = false;
+         p.ndxForm = builders::QwkNdxForm::kNone;
+       },
+       false, {{"0", "Main Board"}, {"1", "Local Chat"}, {"2", "E-Mail"}, {"1000", "1000"}}},
+      {"names without number lines, the board's index files",
+       [](auto& p) {
+         p.conferences.resize(3);
+         p.conferenceNumberLines = false;
+       },
+       false, {{"0", "Main Board"}, {"1", "Local Chat"}, {"2", "E-Mail"}, {"1000", "1000"}}},
+      {"fewer conferences than the messages use",
+       [](auto& p) {
+         p.conferences = {{0, "Main Board"}};
+         p.ndxForm = builders::QwkNdxForm::kNone;
+       },
+       false, {{"0", "Main Board"}, {"2", "2"}, {"1000", "1000"}}},
+      {"fewer conferences, the board's index files", [](auto& p) { p.conferences = {{1000, "Offline Readers"}}; },
+       false, {{"1000", "Offline Readers"}, {"0", "0"}, {"2", "2"}}},
+      {"an empty conference list",
+       [](auto& p) {
+         p.conferences.clear();
+         p.controlFiles.clear();
+       },
+       false, byNumber},
+      {"no CONTROL.DAT", [](auto& p) { p.ndxForm = builders::QwkNdxForm::kNone; }, true, byNumber},
+      {"a DOOR.ID of one line without \"=\"", [](auto& p) { p.doorIdText = "QMAIL\r\n"; }, false,
+       {{"0", "Main Board"}, {"1", "Local Chat"}, {"2", "E-Mail"}, {"1000", "Offline Readers"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    builders::QwkPacket p = SampleQwkPacket();
+    c.build(p);
+    builders::WriteQwkPacket(p, work);
+    if (c.removeControl) std::filesystem::remove(Work("CONTROL.DAT"));
+    model::PacketState().packetBaseName = "MYQWK";
+    ASSERT_EQ(OpenPrefix(work + "MYQWK."), model::kOpenOk);
+    Areas areas;
+    for (uint32_t a = 1; a <= packet->areaCount; ++a) areas.emplace_back(AreaNumber(a), packet->GetAreaTitle(a));
+    EXPECT_EQ(areas, c.areas);
+    EXPECT_EQ(packet->GetMessageCount("0"), 3u);
+    EXPECT_EQ(packet->GetMessageCount("2"), 1u);
+    EXPECT_EQ(packet->GetMessageCount("1000"), 2u);
+    ASSERT_TRUE(packet->SelectArea("1000"));
+    EXPECT_STREQ(packet->GetMessageFrom(2), "JONAS BERG");
+    EXPECT_EQ(packet->canConfigureOffline, 0);
+    // Reply building later knows the same areas.
+    EXPECT_EQ(platform::FileSize(data + "MYQWK.inf"), int64_t(1230 + 80 * c.areas.size()));
+    Reopen();
   }
 }
 

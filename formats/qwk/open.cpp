@@ -67,6 +67,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   }
   CollectBulletins(controlFiles);
   PrepareIndexFiles();
+  if (int result = AddUnlistedConferences(); result != model::kOpenOk) return result;
   if (int result = WriteAreaIndex(pathPrefix); result != model::kOpenOk) return result;
   return MailPacket::Open(pathPrefix);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/qwk/conferenceset.h"
+#include "formats/qwk/control.h"
 #include "formats/qwk/records.h"
 #include "model/mailpacket.h"
 #include "platform/files.h"
@@ -49,6 +50,10 @@ class QwkPacket : public model::MailPacket {
   void ReadDoorId();
   // CONTROL.DAT into the names, the packet information block and the host information file.
   int ReadControl(std::vector<std::string>& bulletinFiles);
+  // Appends the conference's area record to the host information file.
+  int AddConferenceArea(const qwk::Conference& conference);
+  // Areas, named by their number, for the conferences that have messages but are not in CONTROL.DAT.
+  int AddUnlistedConferences();
   void FillPacketInfo();
   void CollectBulletins(const std::vector<std::string>& controlFiles);
   void AddBulletin(const std::string& name);

@@ -147,7 +147,7 @@ std::string QwkControlDat(const QwkPacket& p) {
   const uint32_t claimed = p.claimedConferences ? *p.claimedConferences : uint32_t(p.conferences.size());
   line(std::to_string(claimed == 0 ? 0 : claimed - 1));
   for (const QwkConference& c : p.conferences) {
-    line(std::to_string(c.number));
+    if (p.conferenceNumberLines) line(std::to_string(c.number));
     line(c.name);
   }
   for (const std::string& name : p.controlFiles) line(name);
@@ -196,8 +196,8 @@ std::vector<std::string> WriteQwkPacket(const QwkPacket& p, const std::string& d
   }
   if (!write(QwkMemberName(p, "MESSAGES.DAT"), messages)) return {};
   if (!write(QwkMemberName(p, "CONTROL.DAT"), QwkControlDat(p))) return {};
-  if (!p.doorId.empty()) {
-    std::string door;
+  if (!p.doorId.empty() || p.doorIdText) {
+    std::string door = p.doorIdText.value_or("");
     for (const auto& [key, value] : p.doorId) door += key + " = " + value + "\r\n";
     if (!write(QwkMemberName(p, "DOOR.ID"), door)) return {};
   }
