@@ -10,8 +10,10 @@
 #include "support/fixture.h"
 #include "support/tmux.h"
 #include "tests/support/bluewave_fixture.h"
+#include "tests/support/qwk_fixture.h"
 #include "tests/support/reader_fixture.h"
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/qwk_builder.h"
 #include "ui/screen.h"
 
 using testsupport::TempDir;
@@ -22,7 +24,19 @@ namespace {
 bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 
-// From the packet menu back to the main menu, and out.
+// From the start screen through the packet list (the packet's row) and the packet menu to the area list,
+// until it shows the text.
+void OpenToAreaList(TmuxSession& tmux, const std::string& packetRow, const std::string& areaText) {
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(packetRow)) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(areaText)) << tmux.Screen();
+}
+
+// From the area list back to the main menu, and out.
 void CloseAndQuit(TmuxSession& tmux, const std::string& packetFile) {
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
@@ -45,13 +59,7 @@ TEST(WholeProgram, BlueWaveTextsWithoutTheLeadingBlankAreRead) {
                                           home.file("download/MYBBS.SU1")));
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("C Programming")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(OpenToAreaList(tmux, "MYBBS    SU1", "C Programming"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     1 Main Board                                         3     1       3")) << screen;
   EXPECT_TRUE(Has(screen, "     3 C Programming                                      2     1       2")) << screen;
@@ -81,5 +89,37 @@ TEST(WholeProgram, BlueWaveTextsWithoutTheLeadingBlankAreRead) {
   EXPECT_TRUE(Has(tmux.Screen(), "\nHow do I read records?")) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  CloseAndQuit(tmux, "MYBBS.SU1");
+  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux, "MYBBS.SU1"));
+}
+
+TEST(WholeProgram, QwkeLongFieldsAreShownWhole) {
+  TempDir home;
+  testsupport::PrepareReaderInstallation(home);
+  const builders::QwkPacket board = testsupport::QwkePacket();
+  const builders::QwkMessage& faq = board.messages[4];
+  ASSERT_TRUE(builders::ZipQwkPacket(board, home.file("scratch") + "/", home.file("download/MYQWK.QWK")));
+
+  TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+  ASSERT_NO_FATAL_FAILURE(OpenToAreaList(tmux, "MYQWK    QWK", "1000 Offline Readers"));
+  tmux.Keys("End");
+  tmux.Keys("Enter");
+
+  // The reader's header holds the whole fields; the header lines at the top of the text are not shown.
+  ASSERT_TRUE(tmux.WaitFor("1/2  #5")) << tmux.Screen();
+  std::string screen = tmux.Screen();
+  EXPECT_TRUE(Has(screen, "From  :" + faq.from)) << screen;
+  EXPECT_TRUE(Has(screen, "To    :" + faq.to)) << screen;
+  EXPECT_TRUE(Has(screen, "Subj  :" + faq.subject)) << screen;
+  EXPECT_TRUE(Has(screen, "\nLine 1 of the long answer, to fill a few blocks.")) << screen;
+  EXPECT_FALSE(Has(screen, "Subject: ")) << screen;
+  EXPECT_FALSE(Has(screen, "\nTo: ")) << screen;
+  EXPECT_FALSE(Has(screen, "\nFrom: ")) << screen;
+
+  // The title scan has more of the subject than the header's 25 characters, from HEADERS.DAT.
+  tmux.Keys("t");
+  ASSERT_TRUE(tmux.WaitFor("JONAS BERG")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), faq.subject.substr(0, 29))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux, "MYQWK.QWK"));
 }

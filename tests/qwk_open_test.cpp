@@ -116,6 +116,66 @@ TEST_F(QwkTest, EveryConferenceThatMessagesUseGetsAnArea) {
   }
 }
 
+// A QWKE board's HEADERS.DAT gives the whole fields, in the message list and the selected message alike;
+// the same fields in lines at the top of a text are not shown again.
+TEST_F(QwkTest, QwkeBoardsGiveTheWholeFields) {
+  const builders::QwkPacket p = testsupport::QwkePacket();
+  const builders::QwkMessage& faq = p.messages[4];
+  for (bool headersDat : {true, false}) {
+    SCOPED_TRACE(headersDat ? "HEADERS.DAT" : "header lines only");
+    builders::QwkPacket board = p;
+    board.headersDat = headersDat;
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    ASSERT_EQ(Open(board), model::kOpenOk);
+    ASSERT_TRUE(packet->SelectArea("1000"));
+    const std::string cutFrom = faq.from.substr(0, 25), cutSubject = faq.subject.substr(0, 25);
+    EXPECT_EQ(packet->GetMessageSubject(1), headersDat ? faq.subject : cutSubject);
+    EXPECT_EQ(packet->GetMessageFrom(1), headersDat ? faq.from : cutFrom);
+    EXPECT_EQ(packet->GetMessageTo(1), headersDat ? faq.to : faq.to.substr(0, 25));
+    EXPECT_EQ(packet->GetMessageFrom(2), std::string("JONAS BERG"));
+
+    ASSERT_TRUE(packet->SelectMessage(1));
+    const model::MessageHeader& h = model::CurrentHeader();
+    EXPECT_EQ(std::string(h.subject), headersDat ? faq.subject : cutSubject);
+    // The lines at the top give the whole fields too, and are not shown.
+    ASSERT_TRUE(packet->LoadText());
+    EXPECT_EQ(std::string(h.subject), faq.subject);
+    EXPECT_EQ(std::string(h.from), faq.from);
+    EXPECT_EQ(std::string(h.to), faq.to);
+    char line[256];
+    EXPECT_STREQ(packet->GetTextLine(line, 1), "Line 1 of the long answer, to fill a few blocks.");
+
+    // Short fields stay as the header has them.
+    ASSERT_TRUE(packet->SelectArea("0"));
+    ASSERT_TRUE(packet->SelectMessage(2));
+    EXPECT_STREQ(h.subject, "Maintenance");
+    EXPECT_STREQ(h.from, "OLLI RANTANEN");
+    ASSERT_TRUE(packet->SelectArea("2"));
+    EXPECT_EQ(packet->GetMessageSubject(1), headersDat ? p.messages[3].subject : p.messages[3].subject.substr(0, 25));
+    Reopen();
+  }
+}
+
+TEST_F(QwkTest, DamagedHeadersDatGivesWhatItCan) {
+  const builders::QwkPacket p = testsupport::QwkePacket();
+  builders::WriteQwkPacket(p, work);
+  const std::string good = ReadBytes(Work("HEADERS.DAT"));
+  ASSERT_GT(good.find("Sender: Peter Holm of"), good.size() / 2);
+  WriteBytes(Work("HEADERS.DAT"), std::string("[zz]\r\nSubject: nowhere\r\nno colon here\r\n[\r\n[80000000]\r\n") +
+                                      "Subject: " + std::string(400, 's') + "\r\n" + good.substr(0, good.size() / 2));
+  model::PacketState().packetBaseName = "MYQWK";
+  ASSERT_EQ(OpenPrefix(work + "MYQWK."), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("0"));
+  EXPECT_STREQ(packet->GetMessageSubject(1), "Welcome");
+  ASSERT_TRUE(packet->SelectArea("1000"));
+  // The section of the long message was cut off: the header's copies, then the text's lines.
+  EXPECT_EQ(std::string(packet->GetMessageSubject(1)).size(), 25u);
+  ASSERT_TRUE(packet->SelectMessage(1));
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(std::string(model::CurrentHeader().subject), p.messages[4].subject);
+}
+
 TEST_F(QwkTest, HostInformationFileIsWrittenWhileOpening) {
   ASSERT_EQ(Open(SampleQwkPacket()), model::kOpenOk);
   const std::string inf = ReadBytes(data + "MYQWK.inf");

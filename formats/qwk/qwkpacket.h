@@ -10,6 +10,7 @@
 
 #include "formats/qwk/conferenceset.h"
 #include "formats/qwk/control.h"
+#include "formats/qwk/headers.h"
 #include "formats/qwk/records.h"
 #include "model/mailpacket.h"
 #include "platform/files.h"
@@ -73,6 +74,10 @@ class QwkPacket : public model::MailPacket {
   // block is no header.
   uint32_t ReadMessageBlock(uint32_t n, qwk::MessageBlock& header);
   void ForgetIndexFile();
+  // HEADERS.DAT of a QWKE board, when the packet has one.
+  void ReadLongHeaders();
+  // The whole fields HEADERS.DAT gives for the message whose header is at block; null when none.
+  const qwk::LongFields* LongFieldsAt(uint32_t block) const;
 
   bool opened_ = false;
   bool replyBuilding_ = false;
@@ -80,6 +85,7 @@ class QwkPacket : public model::MailPacket {
   std::string infPath_;
   int64_t messagesSize_ = 0;
   qwk::ConferenceSet listed_;  // the conferences of CONTROL.DAT
+  qwk::LongHeaders longHeaders_;
 };
 
 }  // namespace formats

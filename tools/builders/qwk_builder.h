@@ -69,6 +69,11 @@ struct QwkPacket {
   bool conferenceNumberLines = true;  // false: the names alone, as some generators write the list
   bool endOfFileMark = true;  // 0x1A after CONTROL.DAT's last line
 
+  // QWKE: the whole sender, addressee and subject (the header keeps 25 characters of each) in HEADERS.DAT,
+  // and in "To:", "From:", "Subject:" lines at the top of the texts whose fields are longer than that.
+  bool headersDat = false;
+  bool qwkeHeaderLines = false;
+
   QwkNdxForm ndxForm = QwkNdxForm::kMbf;
   bool personalNdx = false;  // PERSONAL.NDX: the messages to the user
   bool lowerCaseNames = false;  // "messages.dat", "000.ndx" instead of "MESSAGES.DAT", "000.NDX"
