@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "model/mailpacket.h"
 #include "model/removebytes.h"
@@ -14,7 +15,7 @@ using platform::FieldText;
 namespace {
 
 constexpr uint32_t kIndexWindow = 128;
-constexpr int64_t kIndexRecordSize = sizeof(AreaIndexRecord);
+constexpr size_t kIndexRecordSize = sizeof(AreaIndexRecord);
 
 }  // namespace
 
@@ -25,11 +26,12 @@ const AreaIndexRecord* MailPacket::GetIndexRecord(uint32_t position) {
     const uint32_t start = position > kIndexWindow / 2 ? position - kIndexWindow / 2 : 1;
     const uint32_t wanted = std::min(kIndexWindow, indexCount - start + 1);
     if (indexCache.size() < kIndexWindow) indexCache.resize(kIndexWindow);
-    uint8_t bytes[kIndexWindow * kIndexRecordSize];
-    if (!indexFile.Seek(int64_t(start - 1) * kIndexRecordSize)) return nullptr;
-    const uint32_t read = uint32_t(indexFile.Read(bytes, wanted * kIndexRecordSize) / kIndexRecordSize);
+    const size_t stride = indexRecordLength;
+    std::vector<uint8_t> bytes(wanted * stride);
+    if (!indexFile.Seek(int64_t(start - 1) * int64_t(stride))) return nullptr;
+    const uint32_t read = uint32_t(indexFile.Read(bytes.data(), wanted * stride) / stride);
     if (read == 0) return nullptr;
-    for (uint32_t i = 0; i < read; ++i) platform::RecordFromBytes(indexCache[i], bytes + i * kIndexRecordSize);
+    for (uint32_t i = 0; i < read; ++i) platform::RecordFromBytes(indexCache[i], bytes.data() + i * stride);
     indexCacheFirst = start;
     indexCacheLast = start + read - 1;
     if (position > indexCacheLast) return nullptr;
@@ -76,13 +78,15 @@ void MailPacket::RewriteIndexRecord(uint32_t position, const AreaIndexRecord& re
   if (position == 0 || position > indexCount) return;
   uint8_t bytes[kIndexRecordSize];
   platform::RecordToBytes(record, bytes);
-  if (indexFile.Seek(int64_t(position - 1) * kIndexRecordSize) && indexFile.Write(bytes, sizeof bytes))
+  // Only the record's own 14 bytes: what a longer record holds after them stays.
+  if (indexFile.Seek(int64_t(position - 1) * int64_t(indexRecordLength)) && indexFile.Write(bytes, sizeof bytes))
     indexFile.Flush();
   if (position >= indexCacheFirst && position <= indexCacheLast) indexCache[position - indexCacheFirst] = record;
 }
 
 void MailPacket::DeleteIndexRecord(uint32_t position) {
-  if (position > 0) RemoveFileRange(indexFile, int64_t(position - 1) * kIndexRecordSize, kIndexRecordSize);
+  if (position > 0)
+    RemoveFileRange(indexFile, int64_t(position - 1) * int64_t(indexRecordLength), int64_t(indexRecordLength));
   indexCacheFirst = 1;
   indexCacheLast = 0;
   currentIndex = 0;

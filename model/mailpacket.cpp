@@ -51,7 +51,8 @@ int MailPacket::Open(const std::string& pathPrefix) {
   indexCacheLast = 0;
 
   const int64_t indexSize = indexFile.Size();
-  indexCount = indexSize > 0 ? uint32_t(indexSize / int64_t(sizeof(AreaIndexRecord))) : 0;
+  indexRecordLength = std::max<uint32_t>(indexRecordLength, sizeof(AreaIndexRecord));
+  indexCount = indexSize > 0 ? uint32_t(indexSize / int64_t(indexRecordLength)) : 0;
 
   text.textFromFile = false;
   replyCount = 0;

@@ -149,6 +149,9 @@ class MailPacket {
   std::vector<AreaIndexRecord> indexCache;
   uint32_t indexCacheFirst = 1, indexCacheLast = 0;
   uint32_t indexCount = 0;
+  // Distance between the area index's records: 14, or more in a Blue Wave .MIX whose header says so
+  // (each record's first 14 bytes are read, the rest is kept as it is).
+  uint32_t indexRecordLength = sizeof(AreaIndexRecord);
   uint8_t bulletinCount = 0;
   std::vector<std::string> bulletinNames;
   std::vector<std::string> bulletinDates;

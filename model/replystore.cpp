@@ -92,10 +92,9 @@ StoredReply BuildStoredReply(MailPacket& packet, const ReplyHeader& h) {
 
   uint16_t attributes = 0;
   if (h.replyStatus & kReplyPrivate) attributes |= kStoredPrivate;
-  if (h.replyStatus & kReplyNetmail) {
-    attributes |= kStoredNetmail;
-    r.netmailAttributes = NetmailWord(h.netmailAttributes);
-  }
+  // Internet e-mail is netmail to the board as well; the netmail choices belong to FidoNet netmail only.
+  if (h.replyStatus & (kReplyNetmail | kReplyInternet)) attributes |= kStoredNetmail;
+  if (h.replyStatus & kReplyNetmail) r.netmailAttributes = NetmailWord(h.netmailAttributes);
   r.messageAttributes = attributes;
 
   SetFieldText(r.fileName, h.fileName);
@@ -295,6 +294,16 @@ void MailPacket::UpdateReply(uint32_t r) {
   StoredReply record = BuildStoredReply(*this, h);
   record.dateWritten = uint32_t(platform::Now());
   record.replyTo = h.replyTo;
+  // The answered message is no longer the selected one: its id comes from the record being rewritten,
+  // which also keeps the deletion mark that only SetReplyInactive changes.
+  StoredReply before;
+  if (ReadStoredReply(r, before)) {
+    record.messageAttributes = uint16_t(record.messageAttributes | (before.messageAttributes & kStoredInactive));
+    const std::string address = RecordText(before.netAddress);
+    if (h.replyTo != 0 && FieldText(record.netAddress).empty() && address.starts_with("REPLY: "))
+      SetFieldText(record.netAddress, address);
+  }
+  if (h.replyTo != 0) record.messageAttributes = uint16_t(record.messageAttributes | kStoredIsReply);
   WriteRecordAt(replyFile, StoredReplyOffset(r), record);
   ReopenReplyFile(*this);
 }

@@ -15,9 +15,11 @@
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
 #include "model/textwindow.h"
+#include "platform/textutil.h"
 
 namespace model {
 
+using platform::FieldText;
 using platform::SetFieldText;
 
 namespace {
@@ -27,8 +29,15 @@ constexpr size_t kMaxCapture = 9999;     // longest SOUP header value kept
 constexpr std::string_view kLongSubject("\xFF@SUBJECT:", 10);
 constexpr std::string_view kOrigin(" * Origin:");
 constexpr std::string_view kSeenBy("SEEN-BY:");
+// The header lines QWKE boards put at the top of a text, with the whole field the header cuts.
+constexpr std::string_view kQwkeSubject("Subject: "), kQwkeFrom("From: "), kQwkeTo("To: ");
 
-enum class Capture { None, Newsgroups, MessageId, References };
+enum class Capture { None, Newsgroups, MessageId, References, HeaderField };
+enum class HeaderField { None, Subject, From, To };
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && platform::SameIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
 
 class LineBuilder {
  public:
@@ -42,6 +51,7 @@ class LineBuilder {
     justify_ = !fileMode && config::Cfg().justifyMode != 0;
     screenColumns_ = uint32_t(std::clamp(TextOptions().screenColumns, 2, 255));
     textWidth_ = std::max<uint32_t>(packet.textWidth, 1);
+    qwkeTop_ = qwk_ && !fileMode_;
   }
 
   // Walks [start, end). With dropFirstLine (SOUP batches and mailboxes) the first line is a separator that
@@ -132,7 +142,9 @@ class LineBuilder {
       WrapBeforeByte(pos);
     }
     line_.push_back(Char{b, uint32_t(pos)});
+    if (atLineStart_ && line_.size() == 1) lineStartByte_ = b;
     RecogniseKind(b);
+    RecogniseHeaderField();
     StartCapture();
   }
 
@@ -168,12 +180,22 @@ class LineBuilder {
   }
 
   // The finished line stays in the list unless it is hidden and hidden lines are not shown; a hidden
-  // line's node is then used again for the next line.
+  // line's node is then used again for the next line. The parts of a header line wait for its end.
   void KeepLine(uint32_t length, size_t shown) {
-    if (node_.kind == kLineHidden && !showHidden_) return;
-    node_.length = uint8_t(std::min(length, kMaxLineBytes));
+    TextLine line = node_;
+    line.length = uint8_t(std::min(length, kMaxLineBytes));
+    if (headerField_ == HeaderField::None) return KeepNode(line, shown);
     try {
-      text_.lines.push_back(node_);
+      pending_.push_back(PendingLine{line, shown});
+    } catch (const std::bad_alloc&) {
+      full_ = true;
+    }
+  }
+
+  void KeepNode(const TextLine& line, size_t shown) {
+    if (line.kind == kLineHidden && !showHidden_) return;
+    try {
+      text_.lines.push_back(line);
     } catch (const std::bad_alloc&) {
       full_ = true;  // the lines built so far remain
       return;
@@ -228,6 +250,39 @@ class LineBuilder {
       node_.kind = kLineEmphasis;
   }
 
+  // A QWKE header line at the top of the text: hidden until its end shows whether it is one.
+  void RecogniseHeaderField() {
+    if (!qwkeTop_ || !atLineStart_ || headerField_ != HeaderField::None) return;
+    if (node_.kind != kLineText && node_.kind != kLineEmphasis) return;
+    if (LineIs(kQwkeSubject)) headerField_ = HeaderField::Subject;
+    else if (LineIs(kQwkeFrom)) headerField_ = HeaderField::From;
+    else if (LineIs(kQwkeTo)) headerField_ = HeaderField::To;
+    else return;
+    node_.kind = kLineHidden;
+    joining_ = false;
+    capture_ = Capture::HeaderField;
+    captured_.clear();
+  }
+
+  // The field is taken when it starts with the header's cut copy (doors may have upper-cased it); the
+  // line is then hidden, else it is shown as the text it is.
+  void SettleHeaderField() {
+    MessageHeader& header = CurrentHeader();
+    auto& field = headerField_ == HeaderField::Subject ? header.subject
+                  : headerField_ == HeaderField::From  ? header.from
+                                                       : header.to;
+    const std::string_view value = platform::Trimmed(headerValue_);
+    const bool taken = !value.empty() && StartsWithIgnoringCase(value, platform::TrimmedEnd(FieldText(field)));
+    if (taken) SetFieldText(field, value);
+    for (PendingLine& part : pending_) {
+      if (!taken) part.line.kind = kLineText;
+      KeepNode(part.line, part.shown);
+    }
+    pending_.clear();
+    headerField_ = HeaderField::None;
+    headerValue_.clear();
+  }
+
   void StartCapture() {
     if (!headerMode_ || !atLineStart_ || line_.size() != 12 || capture_ != Capture::None) return;
     if (LineIs("Newsgroups: ")) capture_ = Capture::Newsgroups;
@@ -237,7 +292,8 @@ class LineBuilder {
   }
 
   void EndCapture() {
-    if (capture_ == Capture::Newsgroups) packet_.newsgroups = captured_;
+    if (capture_ == Capture::HeaderField) headerValue_ = captured_;
+    else if (capture_ == Capture::Newsgroups) packet_.newsgroups = captured_;
     else if (capture_ == Capture::MessageId) packet_.messageIdHeader = captured_;
     else if (capture_ == Capture::References) packet_.references = captured_;
     capture_ = Capture::None;
@@ -285,6 +341,8 @@ class LineBuilder {
                                   std::string_view("~~~"), kLongSubject})
       if (view.starts_with(stop)) return false;
     if (originSeen_ && view.starts_with(kSeenBy)) return false;
+    if (qwkeTop_ && (view.starts_with(kQwkeSubject) || view.starts_with(kQwkeFrom) || view.starts_with(kQwkeTo)))
+      return false;
     // A tear line or tagline of just its three characters stays a line of its own.
     if (n >= 3 && (view.starts_with("---") || view.starts_with("...")) && (n == 3 || IsLineEndByte(next[3])))
       return false;
@@ -298,6 +356,7 @@ class LineBuilder {
     node_ = TextLine{uint32_t(pos + 1), 0, headerMode_ ? kLineHidden : kLineText};
     line_.clear();
     atLineStart_ = true;
+    lineStartByte_ = -1;
     quoteOpened_ = false;
     joining_ = JoinWanted();
   }
@@ -311,6 +370,12 @@ class LineBuilder {
     if (IsMarkerOnly(shown) && (node_.kind == kLineText || node_.kind == kLineEmphasis))
       node_.kind = line_[0].c == '.' ? kLineTagline : kLineTear;
     KeepLine(length, shown);
+    // The top of a QWK text: header lines among kludge lines ("@MSGID:"), control lines and the long
+    // subject; any other line ends it.
+    if (headerField_ != HeaderField::None)
+      SettleHeaderField();
+    else if (lineStartByte_ != '@' && lineStartByte_ != 0x01 && lineStartByte_ != 0xFF)
+      qwkeTop_ = false;
     if (fileMode_ || !atLineStart_) return;
     if (originSeen_ && LineStartsWith(kOrigin)) SetFieldText(packet_.originLine, LineText(0, shown));
     if (qwk_ && LineStartsWith(kLongSubject)) {
@@ -384,6 +449,16 @@ class LineBuilder {
   size_t lastNonEmpty_ = 0;  // 1-based place of the last line with something to show
   Capture capture_ = Capture::None;
   std::string captured_;
+  // The top of a QWK text and the header line being read there.
+  struct PendingLine {
+    TextLine line;
+    size_t shown;
+  };
+  bool qwkeTop_ = false;
+  int lineStartByte_ = -1;  // the first byte of the current line, -1 while it has none
+  HeaderField headerField_ = HeaderField::None;
+  std::string headerValue_;
+  std::vector<PendingLine> pending_;
 };
 
 }  // namespace
@@ -406,17 +481,12 @@ bool MailPacket::LoadText() {
   const uint64_t start = textOffset, end = uint64_t(textOffset) + textLength;
 
   if (type == kBlueWave) {
-    // Every Blue Wave text starts with a blank that is not part of it.
-    uint8_t first = 0;
+    // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text
+    // whose first byte is not a blank is then the whole text.
     const bool readable = textLength > 0 && FillTextWindow(text, messageFile, start, 1);
-    if (readable) first = text.textBuffer[0];
+    const uint64_t skip = readable && text.textBuffer[0] == ' ' ? 1 : 0;
     EmptyTextWindow(text);
-    if (readable && first != ' ') {
-      text.lines.push_back(TextLine{textOffset + 1, 0, kLineText});
-      text.cursorLineNumber = 1;
-      return false;
-    }
-    LineBuilder(*this, messageFile, false).Run(start + 1, std::max(end, start + 1), false, false);
+    LineBuilder(*this, messageFile, false).Run(start + skip, std::max(end, start + skip), false, false);
     return true;
   }
   if (type == kSoup) {

@@ -71,7 +71,6 @@ TEST_F(BlueWaveDamageTest, BrokenFilesDoNotOpen) {
       {"no .DAT", [](auto& t) { std::filesystem::remove(t.Work("MYBBS.DAT")); }},
       {".INF of 1229 bytes", [](auto& t) { t.Truncate("MYBBS.INF", 1229); }},
       {"empty .INF", [](auto& t) { t.Truncate("MYBBS.INF", 0); }},
-      {"index records said to be longer", [](auto& t) { t.Patch("MYBBS.INF", 980, U16(28)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,6 +126,10 @@ TEST_F(BlueWaveDamageTest, DamagedContentsOpenAndReadSafely) {
        "Olli Rantanen"},
       {"header said to be 65535 bytes", none, [](auto& t) { t.Patch("MYBBS.INF", 976, U16(65535)); }, fullLength,
        "Olli Rantanen"},
+      // Area 1's index record still comes first; the other lies inside the first's extra bytes.
+      {"index records said to be 28 bytes", none, [](auto& t) { t.Patch("MYBBS.INF", 980, U16(28)); }, fullLength,
+       "Olli Rantanen"},
+      {"index records said to be 65535 bytes", none, [](auto& t) { t.Patch("MYBBS.INF", 980, U16(65535)); }, 0, ""},
       {"packet id without its NUL", none, [](auto& t) { t.Patch("MYBBS.INF", 987, std::string(9, 'P')); }, fullLength,
        "Olli Rantanen"},
       {"reader files without their NUL", none, [](auto& t) { t.Patch("MYBBS.INF", 1, std::string(65, 'R')); },

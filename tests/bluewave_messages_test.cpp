@@ -63,19 +63,51 @@ TEST_F(BlueWaveTest, SelectMessageFillsTheHeaderFromTheRecord) {
   EXPECT_EQ(packet->textOffset, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r Down on Saturday.\r")));
 }
 
-TEST_F(BlueWaveTest, TextsSkipTheLeadingBlank) {
+// Some boards write their texts without the leading blank: a text that does not start with one is whole.
+TEST_F(BlueWaveTest, TextsSkipTheLeadingBlankOrAreWholeWithoutIt) {
   BwPacket p = SampleBwPacket();
   p.areas[0].messages[1].leadingBlank = false;
+  p.areas[0].messages[2].leadingBlank = false;
+  p.areas[0].messages[2].text = "  Indented.\nThanks.\n";
   ASSERT_EQ(Open(p), model::kOpenOk);
   ASSERT_TRUE(packet->SelectArea("1"));
   ASSERT_TRUE(packet->SelectMessage(1));
   ASSERT_TRUE(packet->LoadText());
   EXPECT_EQ(TextLines(*packet), (std::vector<std::string>{"Hello Demo User,", "welcome!"}));
   ASSERT_TRUE(packet->SelectMessage(2));
-  EXPECT_FALSE(packet->LoadText());
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"Down on Saturday."});
+  // A text that starts with blanks of its own loses only the first of them.
   ASSERT_TRUE(packet->SelectMessage(3));
   ASSERT_TRUE(packet->LoadText());
-  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"Thanks."});
+  EXPECT_EQ(TextLines(*packet), (std::vector<std::string>{" Indented.", "Thanks."}));
+  ASSERT_TRUE(packet->SelectArea("3"));
+  ASSERT_TRUE(packet->SelectMessage(1));
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"How do I read records?"});
+}
+
+TEST_F(BlueWaveTest, BoardsOfOtherHabitsReadLikeTheRest) {
+  ASSERT_EQ(Open(testsupport::QuirkyBwPacket()), model::kOpenOk);
+  EXPECT_EQ(packet->indexCount, 3u);
+  // The area the .MIX gives 0 messages is an empty area like any other.
+  EXPECT_EQ(packet->GetMessageCount("2"), 0u);
+  EXPECT_EQ(packet->GetUnreadCount("2"), 0u);
+  EXPECT_EQ(packet->GetMessageCount("3"), 2u);
+  EXPECT_EQ(packet->GetPersonalCount("3"), 1u);
+
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(1));
+  EXPECT_STREQ(model::CurrentHeader().dateText, "24-Dec-2026 16:19");
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), (std::vector<std::string>{"Hello Demo User,", "welcome!"}));
+  EXPECT_EQ(packet->GetMessageFlags(1), model::kMsgPersonal);
+  ASSERT_TRUE(packet->SelectArea("3"));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  EXPECT_STREQ(model::CurrentHeader().from, "Anna Virtanen");
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(TextLines(*packet), std::vector<std::string>{"Byte by byte."});
+  EXPECT_EQ(packet->GetMessageFlags(2), model::kMsgPersonal);
 }
 
 TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
@@ -232,6 +264,17 @@ TEST_F(BlueWaveTest, WriteAnsiFileCopiesTheRawTextAfterTheBlank) {
   for (char& c : want)
     if (c == '\n') c = '\r';
   EXPECT_EQ(ReadBytes(*path), want);  // nothing of the next message's text
+
+  // A text written without the blank is copied whole.
+  packet->Close();
+  p.areas[0].messages[1].leadingBlank = false;
+  std::filesystem::remove(Work("MYBBS.xti"));
+  ASSERT_EQ(Open(p), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  path = packet->WriteAnsiFile();
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(ReadBytes(*path), want);
 
   platform::SetFieldText(config::Cfg().workDir, tmp.dir() + "missing/");
   EXPECT_FALSE(packet->WriteAnsiFile().has_value());

@@ -146,14 +146,14 @@ TEST_F(BlueWaveTest, PacketBaseNameFromThePacketId) {
 TEST_F(BlueWaveTest, RecordLengthFieldsSpaceTheRecords) {
   struct Case {
     uint16_t header, area, index, message;
-    int result;
   } cases[] = {
-      {0, 0, 0, 0, model::kOpenOk},                   // older packets: the standard lengths
-      {1230, 100, 14, 186, model::kOpenOk},           // 20 bytes after each area record
-      {1300, 80, 14, 186, model::kOpenOk},            // a longer header
-      {1400, 120, 14, 200, model::kOpenOk},           // longer message records too
-      {10, 10, 10, 10, model::kOpenOk},               // too small: raised to the standard lengths
-      {1230, 80, 20, 186, model::kOpenMissingFiles},  // longer index records cannot be read in place
+      {0, 0, 0, 0},            // older packets: the standard lengths
+      {1230, 100, 14, 186},    // 20 bytes after each area record
+      {1300, 80, 14, 186},     // a longer header
+      {1400, 120, 14, 200},    // longer message records too
+      {10, 10, 10, 10},        // too small: raised to the standard lengths
+      {1230, 80, 20, 186},     // 6 bytes after each index record
+      {1300, 100, 64, 200},    // every record longer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.header << " " << c.area << " " << c.index << " " << c.message);
@@ -163,11 +163,13 @@ TEST_F(BlueWaveTest, RecordLengthFieldsSpaceTheRecords) {
     p.indexRecordLength = c.index;
     p.messageRecordLength = c.message;
     std::filesystem::remove(Work("MYBBS.xti"));
-    ASSERT_EQ(Open(p), c.result);
-    if (c.result != model::kOpenOk) continue;
+    ASSERT_EQ(Open(p), model::kOpenOk);
     ASSERT_EQ(packet->areaCount, 3u);
+    EXPECT_EQ(packet->indexCount, 2u);
     EXPECT_EQ(packet->GetAreaTag(2), "LOCAL");
     EXPECT_EQ(packet->GetAreaTitle(3), "C Programming");
+    EXPECT_EQ(packet->GetMessageCount("3"), 2u);
+    EXPECT_EQ(packet->GetPersonalCount("3"), 1u);
     ASSERT_TRUE(packet->SelectArea("3"));
     ASSERT_TRUE(packet->SelectMessage(2));
     EXPECT_STREQ(model::CurrentHeader().from, "Anna Virtanen");

@@ -187,6 +187,10 @@ TEST_F(BwRepliesTest, OldHostsAlsoGetTheUploadIndex) {
     p.SetReplyInactive(2, true);
     p.SaveReplies();
 
+    // The upload file keeps the reply set aside, marked so that the door does not take it in.
+    const std::string upl = ReadBytes(Upload());
+    ASSERT_EQ(upl.size(), 256u + 3 * 320u);
+    EXPECT_EQ(U16(upl.substr(256 + 320, 320), 152), model::kStoredInactive);
     const std::string upi = ReadBytes(replies + "MYBBS.UPI");
     if (!c.index) {
       EXPECT_FALSE(fs::exists(replies + "MYBBS.UPI")) << int(c.version) << int(c.usesUploadFile);

@@ -205,16 +205,10 @@ TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {
   ASSERT_EQ(Packet().replyCount, 1u);
 
   const model::ReplyHeader stored = Stored(1);
-  entry::EntryRequest edit;
-  edit.replyTo = 1;
-  edit.areaTag = stored.areaTag;
-  edit.to = stored.to;
-  edit.subject = "Changed subject";
-  edit.mode = entry::kEntryEditStored;
   Ext(ui::scan::F10);
   Keys("y");  // edit the text
   EditorTypes("Later ");
-  EXPECT_TRUE(Enter(edit));
+  EXPECT_TRUE(Enter(EditStored(1, "Changed subject")));
 
   EXPECT_EQ(Packet().replyCount, 1u);
   const model::ReplyHeader h = Stored(1);
@@ -222,6 +216,31 @@ TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {
   EXPECT_EQ(h.to, "Pia Virtanen");
   EXPECT_EQ(h.fileName, stored.fileName);
   EXPECT_EQ(StoredText(1), "Later First words\r\n");
+}
+
+TEST_F(EntryTest, EditingAStoredReplyKeepsItsThreadAtTheBoard) {
+  Show("1", 1);
+  platform::SetFieldText(Packet().replyId, "2:201/7 0badf00d");
+  Ext(ui::scan::F10);
+  Keys("My answer");
+  Key(ui::kEnter);
+  Key(24);
+  SaveFromMenu();
+  ASSERT_TRUE(Enter(ReplyToShown("MAIN")));
+  ASSERT_EQ(Packet().replyCount, 1u);
+
+  // Later, with another message shown, the reply is edited again from the store.
+  Show("3", 1);
+  Ext(ui::scan::F10);
+  Keys("n");  // the text stays
+  EXPECT_TRUE(Enter(EditStored(1, "Re: Welcome, once more")));
+
+  model::StoredReply record{};
+  ASSERT_TRUE(Packet().ReadStoredReply(1, record));
+  EXPECT_EQ(platform::FieldText(record.subject), "Re: Welcome, once more");
+  EXPECT_EQ(uint32_t(record.replyTo), 101u);
+  EXPECT_EQ(uint16_t(record.messageAttributes), model::kStoredIsReply);
+  EXPECT_EQ(platform::FieldText(record.netAddress), "REPLY: 2:201/7 0badf00d");
 }
 
 TEST_F(EntryTest, NothingIsWrittenWhenTheUserLeavesOrChangesNothing) {

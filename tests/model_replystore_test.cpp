@@ -244,16 +244,19 @@ TEST_F(ReplyStoreTest, AddReplyFillsFieldsByStatusAreaAndPacket) {
       {"e-mail reply: address in the net address, no REPLY line", kBlueWave, kReplyNetmail | kReplyInternet, 0, 12,
        "EMAIL", "bob@example.com", "Hi", "", "bob@example.com", kStoredNetmail | kStoredIsReply, 0, "EMAIL",
        kAreas[2].flags, 1},
+      {"e-mail as message entry marks it is netmail too, without netmail choices", kBlueWave, kReplyInternet, 0x7F,
+       12, "EMAIL", "bob@example.com", "Hi", "", "bob@example.com", kStoredNetmail | kStoredIsReply, 0, "EMAIL",
+       kAreas[2].flags, 1},
       {"SOUP keeps every addressee in the net address", kSoup, 0, 0, 0, "FIDO.TEST", "Bob", "Hi", "", "Bob", 0, 0,
        "FIDO.TEST", kAreas[0].flags, 0},
       {"an area of no packet keeps its tag, cut", kBlueWave, 0, 0, 0, "NO.SUCH.AREA.WITH.A.LONG.TAG", "Bob", "Hi",
        "Bob", "", 0, 0, "NO.SUCH.AREA.WITH.A.", 0, 0},
       {"e-mail to an unknown area stays readable as e-mail", kBlueWave, kReplyInternet, 0, 0, "ELSEWHERE", "a@b.c",
-       "Hi", "", "a@b.c", 0, 0, "ELSEWHERE", 0, 1},
+       "Hi", "", "a@b.c", kStoredNetmail, 0, "ELSEWHERE", 0, 1},
       {"long texts are cut to their fields", kBlueWave, 0, 0, 0, "FIDO.TEST", longName, longSubject,
        longName.substr(0, 35), "", 0, 0, "FIDO.TEST", kAreas[0].flags, 0},
       {"a long address is cut to its field", kBlueWave, kReplyInternet, 0, 0, "EMAIL", longAddress, "Hi", "",
-       longAddress.substr(0, 99), 0, 0, "EMAIL", kAreas[2].flags, 1},
+       longAddress.substr(0, 99), kStoredNetmail, 0, "EMAIL", kAreas[2].flags, 1},
   };
   ASSERT_EQ(OpenStore(Packet()), ReplyStoreOpen::kCreated);
   SetFieldText(Packet().replyId, "1:2/3 abcdef01");
@@ -381,8 +384,8 @@ TEST_F(ReplyStoreTest, UpdateReplyRewritesOneRecordInPlace) {
   EXPECT_EQ(FieldText(s.subject), "Two, edited");
   EXPECT_EQ(uint32_t(s.dateWritten), uint32_t(kNow + 3600));
   EXPECT_EQ(uint32_t(s.replyTo), 55u);
-  // Neither the reply bit nor the REPLY line, and the inactive mark is not a stored attribute here.
-  EXPECT_EQ(uint16_t(s.messageAttributes), kStoredNetmail);
+  // A reply-to number makes it a reply; the inactive mark of the header is not taken from here.
+  EXPECT_EQ(uint16_t(s.messageAttributes), kStoredNetmail | kStoredIsReply);
   EXPECT_EQ(uint16_t(s.netmailAttributes), kNetCrash);
   EXPECT_EQ(FieldText(s.netAddress), "");
   EXPECT_EQ(FieldText(s.areaTag), "NETMAIL");
@@ -391,6 +394,60 @@ TEST_F(ReplyStoreTest, UpdateReplyRewritesOneRecordInPlace) {
   Packet().UpdateReply(4);
   Packet().UpdateReply(0);
   EXPECT_EQ(ReadAll(WorkFile()), before);
+}
+
+// Editing a stored reply again rewrites its header; what only the store knows of it stays: the answered
+// message's id (the answered message is no longer the selected one) and the deletion mark.
+TEST_F(ReplyStoreTest, UpdateReplyKeepsTheThreadAndTheDeletionMark) {
+  const struct {
+    const char* what;
+    uint8_t status;
+    uint32_t replyTo;
+    bool inactive;
+    std::string tag, to;
+    uint32_t newReplyTo;
+    // expected
+    uint16_t attributes;
+    std::string netAddress;
+  } cases[] = {
+      {"a reply keeps its REPLY line and reply bit", 0, 12, false, "FIDO.TEST", "Bob", 12, kStoredIsReply,
+       "REPLY: 1:2/3 abcdef01"},
+      {"a reply set aside stays set aside", kReplyPrivate, 12, true, "FIDO.TEST", "Bob", 12,
+       kStoredInactive | kStoredPrivate | kStoredIsReply, "REPLY: 1:2/3 abcdef01"},
+      {"a new message set aside stays set aside", 0, 0, true, "FIDO.TEST", "Bob", 0, kStoredInactive, ""},
+      {"an e-mail keeps its address", kReplyInternet, 12, false, "EMAIL", "bob@example.com", 12,
+       kStoredNetmail | kStoredIsReply, "bob@example.com"},
+      {"no reply-to number: no reply any more", 0, 12, false, "FIDO.TEST", "Bob", 0, 0, ""},
+  };
+  ASSERT_EQ(OpenStore(Packet()), ReplyStoreOpen::kCreated);
+  uint32_t r = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFieldText(Packet().replyId, "1:2/3 abcdef01");
+    ReplyHeader h = Reply("Before", c.tag, "00001.MSG");
+    h.to = c.to;
+    h.replyStatus = c.status;
+    h.replyTo = c.replyTo;
+    Store(h);
+    ASSERT_EQ(Packet().replyCount, ++r);
+    if (c.inactive) Packet().SetReplyInactive(r, true);
+
+    // Another message is selected by now, with an id of its own.
+    SetFieldText(Packet().replyId, "9:9/9 99999999");
+    ASSERT_TRUE(Packet().ReadReply(r));
+    ReplyHeader edited = CurrentReplyHeader();
+    edited.subject = "After";
+    edited.replyStatus = c.status;  // message entry makes the status anew from the area
+    edited.replyTo = c.newReplyTo;
+    CurrentReplyHeader() = edited;
+    Packet().UpdateReply(r);
+
+    const StoredReply s = RecordAt(r);
+    EXPECT_EQ(FieldText(s.subject), "After");
+    EXPECT_EQ(uint16_t(s.messageAttributes), c.attributes);
+    EXPECT_EQ(FieldText(s.netAddress), c.netAddress);
+    EXPECT_EQ(uint32_t(s.replyTo), c.newReplyTo);
+  }
 }
 
 TEST_F(ReplyStoreTest, SetReplyInactiveChangesOnlyTheMark) {

@@ -236,18 +236,16 @@ TEST_F(MessageTextTest, Character141IsSoftOrNormal) {
   EXPECT_EQ(Shown(), (Lines{{"ab\x8D" "cd", 0}}));
 }
 
-TEST_F(MessageTextTest, BlueWaveTextsStartWithABlank) {
+TEST_F(MessageTextTest, BlueWaveTextsStartWithABlankOrAreWhole) {
   PacketState().packetTypeCode = kBlueWave;
   ASSERT_TRUE(Load(" Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
   EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size() + 1);
 
-  EXPECT_FALSE(Load("Hello\r\n"));
-  EXPECT_EQ(packet_.lineCount, 0u);
-  ASSERT_EQ(packet_.text.lines.size(), 1u);
-  EXPECT_EQ(packet_.text.lines[0].length, 0);
-  char buffer[256];
-  EXPECT_STREQ(packet_.GetTextLine(buffer, 1), "");
+  // Written without the blank by some boards: the whole text.
+  ASSERT_TRUE(Load("Hello\r\n World\r\n"));
+  EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
+  EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size());
 
   EXPECT_TRUE(Load(" "));  // just the blank: an empty message
   EXPECT_EQ(Shown(), (Lines{{"", 0}}));
@@ -265,6 +263,62 @@ TEST_F(MessageTextTest, QwkLineEndsAndLongSubject) {
   config::Cfg().justifyMode = 1;
   ASSERT_TRUE(Load("one\xE3two\xE3\xE3three"));
   EXPECT_EQ(Shown(), (Lines{{"one two", 0}, {"", 0}, {"three", 0}}));
+}
+
+// QWKE boards put the whole subject, sender and addressee into lines at the top of the text; the header
+// holds cut copies. Such a line replaces the header's field and is hidden, as the long-subject line is.
+TEST_F(MessageTextTest, QwkeHeaderLinesAtTheTopGiveTheWholeFields) {
+  const std::string e3(1, '\xE3');
+  const std::string subject = "A subject that is far longer than the twenty-five characters of a QWK header";
+  const std::string from = "Bartholomew Longname-Smythe III", to = "Everybody In The Whole Wide World";
+  // The header's cut copies; doors write names in upper case.
+  const std::string cutSubject = subject.substr(0, 25), cutFrom = "BARTHOLOMEW LONGNAME-SMYT", cutTo = to.substr(0, 25);
+  const std::string wide = cutSubject + std::string(95, 'w');  // wider than the screen
+  // The subject line as it wraps at 80 columns.
+  const std::string wrapped = "Subject: " + subject.substr(0, subject.rfind(' ')), wrappedRest = "header";
+  struct Case {
+    const char* what;
+    uint8_t type;
+    std::string text;
+    bool showHidden;
+    int justify;
+    Lines lines;
+    std::string subject, from, to;  // the header afterwards
+  } cases[] = {
+      {"all three, then kludges and text", kQwk,
+       "To: " + to + e3 + "From: " + from + e3 + "Subject: " + subject + e3 + "@MSGID: <5@bbs>" + e3 + "Hello" + e3,
+       false, 0, {{"@MSGID: <5@bbs>", 0}, {"Hello", 0}}, subject, from, to},
+      {"after kludge lines, with LF line ends", kQwk, "@MSGID: <6@bbs>\nTo: " + to + "\nText\n", false, 0,
+       {{"@MSGID: <6@bbs>", 0}, {"Text", 0}}, cutSubject, cutFrom, to},
+      {"joined paragraphs leave them alone", kQwk, "Subject: " + subject + e3 + "one" + e3 + "two" + e3, false, 1,
+       {{"one two", 0}}, subject, cutFrom, cutTo},
+      {"wider than the screen", kQwk, "Subject: " + wide + e3 + "Text" + e3, false, 0, {{"Text", 0}},
+       wide.substr(0, 99), cutFrom, cutTo},
+      {"shown with the hidden lines", kQwk, "Subject: " + subject + e3 + "Text" + e3, true, 0,
+       {{wrapped, 5}, {wrappedRest, 5}, {"Text", 0}}, subject, cutFrom, cutTo},
+      {"a field that is not the header's stays text", kQwk, "From: Someone Else" + e3 + "Text" + e3, false, 0,
+       {{"From: Someone Else", 0}, {"Text", 0}}, cutSubject, cutFrom, cutTo},
+      {"only at the top", kQwk, "Text" + e3 + "Subject: " + subject + e3, false, 0,
+       {{"Text", 0}, {wrapped, 0}, {wrappedRest, 0}}, cutSubject, cutFrom, cutTo},
+      {"an empty line ends the top", kQwk, e3 + "To: " + to + e3, false, 0, {{"", 0}, {"To: " + to, 0}}, cutSubject,
+       cutFrom, cutTo},
+      {"other formats have no such lines", kHippo, "To: " + to + "\r\nText\r\n", false, 0,
+       {{"To: " + to, 0}, {"Text", 0}}, cutSubject, cutFrom, cutTo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PacketState().packetTypeCode = c.type;
+    TextOptions().showHiddenLines = c.showHidden;
+    config::Cfg().justifyMode = uint8_t(c.justify);
+    SetFieldText(CurrentHeader().subject, cutSubject);
+    SetFieldText(CurrentHeader().from, cutFrom);
+    SetFieldText(CurrentHeader().to, cutTo);
+    ASSERT_TRUE(Load(c.text));
+    EXPECT_EQ(Shown(), c.lines);
+    EXPECT_EQ(FieldText(CurrentHeader().subject), c.subject);
+    EXPECT_EQ(FieldText(CurrentHeader().from), c.from);
+    EXPECT_EQ(FieldText(CurrentHeader().to), c.to);
+  }
 }
 
 TEST_F(MessageTextTest, TextsPastTheEndOfTheFileAreShortOrEmpty) {

@@ -132,10 +132,10 @@ TEST_F(QwkDamageTest, DamagedPacketsShowWhatCanBeRead) {
          const std::string control = ReadBytes(t.Work("CONTROL.DAT"));
          WriteBytes(t.Work("CONTROL.DAT"), control.substr(0, control.find("E-Mail")));
        },
-       {"MARTA LINDQVIST", "OLLI RANTANEN", "ANNA VIRTANEN", "HENRIK SAND"}, 3},
+       all},  // conference 1000 gets an area named by its number
       {"control.dat of three lines", nullptr,
-       [](auto& t) { WriteBytes(t.Work("CONTROL.DAT"), "Board\r\nCity\r\nPhone\r\n"); }, {}, 0},
-      {"empty control.dat", nullptr, [](auto& t) { WriteBytes(t.Work("CONTROL.DAT"), ""); }, {}, 0},
+       [](auto& t) { WriteBytes(t.Work("CONTROL.DAT"), "Board\r\nCity\r\nPhone\r\n"); }, all, 3},
+      {"empty control.dat", nullptr, [](auto& t) { WriteBytes(t.Work("CONTROL.DAT"), ""); }, all, 3},
       {"control.dat claiming 65536 conferences", [](auto& p) { p.claimedConferences = 65536; }, nullptr, all},
       {"only the first block of MESSAGES.DAT", [](auto& p) { p.ndxForm = QwkNdxForm::kNone; },
        [](auto& t) { t.Truncate("MESSAGES.DAT", 128); }, {}},

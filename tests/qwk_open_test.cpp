@@ -2,6 +2,10 @@
 // area record per conference, the area index with its personal counts, bulletins, the message headers
 // read through the index entries, and opening for reply building from the host information alone.
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/endian.h"
 #include "tests/support/qwk_fixture.h"
@@ -42,6 +46,134 @@ TEST_F(QwkTest, ControlDatGivesNamesAndConferences) {
     EXPECT_EQ(area->networkType, 0);
     EXPECT_EQ(packet->GetAreaAttributes(a), model::kAttrAnyName);
   }
+}
+
+// Generators that list conference names without their number lines, fewer conferences than the messages
+// use, or none at all: every conference with messages still gets an area, named by its number when no
+// name is known. A names-only list names conferences 0, 1, 2, ... in order.
+TEST_F(QwkTest, EveryConferenceThatMessagesUseGetsAnArea) {
+  using Areas = std::vector<std::pair<std::string, std::string>>;
+  const Areas byNumber = {{"0", "0"}, {"2", "2"}, {"1000", "1000"}};
+  struct Case {
+    const char* what;
+    std::function<void(builders::QwkPacket&)> build;
+    bool removeControl;
+    Areas areas;  // number and title of each area, in the area table's order
+  } cases[] = {
+      {"names without number lines",
+       [](auto& p) {
+         p.conferences.resize(3);
+         p.conferenceNumberLines = false;
+         p.ndxForm = builders::QwkNdxForm::kNone;
+       },
+       false, {{"0", "Main Board"}, {"1", "Local Chat"}, {"2", "E-Mail"}, {"1000", "1000"}}},
+      {"names without number lines, the board's index files",
+       [](auto& p) {
+         p.conferences.resize(3);
+         p.conferenceNumberLines = false;
+       },
+       false, {{"0", "Main Board"}, {"1", "Local Chat"}, {"2", "E-Mail"}, {"1000", "1000"}}},
+      {"fewer conferences than the messages use",
+       [](auto& p) {
+         p.conferences = {{0, "Main Board"}};
+         p.ndxForm = builders::QwkNdxForm::kNone;
+       },
+       false, {{"0", "Main Board"}, {"2", "2"}, {"1000", "1000"}}},
+      {"fewer conferences, the board's index files", [](auto& p) { p.conferences = {{1000, "Offline Readers"}}; },
+       false, {{"1000", "Offline Readers"}, {"0", "0"}, {"2", "2"}}},
+      {"an empty conference list",
+       [](auto& p) {
+         p.conferences.clear();
+         p.controlFiles.clear();
+       },
+       false, byNumber},
+      {"no CONTROL.DAT", [](auto& p) { p.ndxForm = builders::QwkNdxForm::kNone; }, true, byNumber},
+      {"a DOOR.ID of one line without \"=\"", [](auto& p) { p.doorIdText = "QMAIL\r\n"; }, false,
+       {{"0", "Main Board"}, {"1", "Local Chat"}, {"2", "E-Mail"}, {"1000", "Offline Readers"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    builders::QwkPacket p = SampleQwkPacket();
+    c.build(p);
+    builders::WriteQwkPacket(p, work);
+    if (c.removeControl) std::filesystem::remove(Work("CONTROL.DAT"));
+    model::PacketState().packetBaseName = "MYQWK";
+    ASSERT_EQ(OpenPrefix(work + "MYQWK."), model::kOpenOk);
+    Areas areas;
+    for (uint32_t a = 1; a <= packet->areaCount; ++a) areas.emplace_back(AreaNumber(a), packet->GetAreaTitle(a));
+    EXPECT_EQ(areas, c.areas);
+    EXPECT_EQ(packet->GetMessageCount("0"), 3u);
+    EXPECT_EQ(packet->GetMessageCount("2"), 1u);
+    EXPECT_EQ(packet->GetMessageCount("1000"), 2u);
+    ASSERT_TRUE(packet->SelectArea("1000"));
+    EXPECT_STREQ(packet->GetMessageFrom(2), "JONAS BERG");
+    EXPECT_EQ(packet->canConfigureOffline, 0);
+    // Reply building later knows the same areas.
+    EXPECT_EQ(platform::FileSize(data + "MYQWK.inf"), int64_t(1230 + 80 * c.areas.size()));
+    Reopen();
+  }
+}
+
+// A QWKE board's HEADERS.DAT gives the whole fields, in the message list and the selected message alike;
+// the same fields in lines at the top of a text are not shown again.
+TEST_F(QwkTest, QwkeBoardsGiveTheWholeFields) {
+  const builders::QwkPacket p = testsupport::QwkePacket();
+  const builders::QwkMessage& faq = p.messages[4];
+  for (bool headersDat : {true, false}) {
+    SCOPED_TRACE(headersDat ? "HEADERS.DAT" : "header lines only");
+    builders::QwkPacket board = p;
+    board.headersDat = headersDat;
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    ASSERT_EQ(Open(board), model::kOpenOk);
+    ASSERT_TRUE(packet->SelectArea("1000"));
+    const std::string cutFrom = faq.from.substr(0, 25), cutSubject = faq.subject.substr(0, 25);
+    EXPECT_EQ(packet->GetMessageSubject(1), headersDat ? faq.subject : cutSubject);
+    EXPECT_EQ(packet->GetMessageFrom(1), headersDat ? faq.from : cutFrom);
+    EXPECT_EQ(packet->GetMessageTo(1), headersDat ? faq.to : faq.to.substr(0, 25));
+    EXPECT_EQ(packet->GetMessageFrom(2), std::string("JONAS BERG"));
+
+    ASSERT_TRUE(packet->SelectMessage(1));
+    const model::MessageHeader& h = model::CurrentHeader();
+    EXPECT_EQ(std::string(h.subject), headersDat ? faq.subject : cutSubject);
+    // The lines at the top give the whole fields too, and are not shown.
+    ASSERT_TRUE(packet->LoadText());
+    EXPECT_EQ(std::string(h.subject), faq.subject);
+    EXPECT_EQ(std::string(h.from), faq.from);
+    EXPECT_EQ(std::string(h.to), faq.to);
+    char line[256];
+    EXPECT_STREQ(packet->GetTextLine(line, 1), "Line 1 of the long answer, to fill a few blocks.");
+
+    // Short fields stay as the header has them.
+    ASSERT_TRUE(packet->SelectArea("0"));
+    ASSERT_TRUE(packet->SelectMessage(2));
+    EXPECT_STREQ(h.subject, "Maintenance");
+    EXPECT_STREQ(h.from, "OLLI RANTANEN");
+    ASSERT_TRUE(packet->SelectArea("2"));
+    EXPECT_EQ(packet->GetMessageSubject(1), headersDat ? p.messages[3].subject : p.messages[3].subject.substr(0, 25));
+    Reopen();
+  }
+}
+
+TEST_F(QwkTest, DamagedHeadersDatGivesWhatItCan) {
+  const builders::QwkPacket p = testsupport::QwkePacket();
+  builders::WriteQwkPacket(p, work);
+  const std::string good = ReadBytes(Work("HEADERS.DAT"));
+  ASSERT_GT(good.find("Sender: Peter Holm of"), good.size() / 2);
+  WriteBytes(Work("HEADERS.DAT"), std::string("[zz]\r\nSubject: nowhere\r\nno colon here\r\n[\r\n[80000000]\r\n") +
+                                      "Subject: " + std::string(400, 's') + "\r\n" + good.substr(0, good.size() / 2));
+  model::PacketState().packetBaseName = "MYQWK";
+  ASSERT_EQ(OpenPrefix(work + "MYQWK."), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("0"));
+  EXPECT_STREQ(packet->GetMessageSubject(1), "Welcome");
+  ASSERT_TRUE(packet->SelectArea("1000"));
+  // The section of the long message was cut off: the header's copies, then the text's lines.
+  EXPECT_EQ(std::string(packet->GetMessageSubject(1)).size(), 25u);
+  ASSERT_TRUE(packet->SelectMessage(1));
+  ASSERT_TRUE(packet->LoadText());
+  EXPECT_EQ(std::string(model::CurrentHeader().subject), p.messages[4].subject);
 }
 
 TEST_F(QwkTest, HostInformationFileIsWrittenWhileOpening) {

@@ -142,14 +142,32 @@ TEST_F(QwkRealDataTest, EnigmaPacketsWithConferencesFrom1000) {
     ExpectTextsInsideTheFile();
 
     // The active byte is 0xFF, not 0xE1; the messages read all the same.
+    const bool qwke = std::string(name).find("PLAIN") == std::string::npos;
     ASSERT_TRUE(packet->SelectArea("1000"));
     EXPECT_STREQ(packet->GetMessageFrom(1), "jsmith");
-    EXPECT_STREQ(packet->GetMessageSubject(3), "A subject that is far lon");
+    // HEADERS.DAT gives the whole fields; without it the header's 25 characters are all there is.
+    const std::string longSubject = "A subject that is far longer than the twenty-five characters of a QWK header";
+    EXPECT_EQ(packet->GetMessageSubject(3), qwke ? longSubject : longSubject.substr(0, 25));
+    EXPECT_EQ(std::string(packet->GetMessageTo(3)),
+              qwke ? "Everybody In The Whole Wide World" : "Everybody In The Whole Wi");
     EXPECT_EQ(packet->GetMessageNumber(5), 10u);
+    if (qwke) {
+      // The same fields in lines at the top of the text are not shown again; the kludges after them are.
+      const std::vector<std::string> lines = Lines(3);
+      ASSERT_GE(lines.size(), 3u);
+      EXPECT_EQ(lines[0].rfind("@MSGID: <5.", 0), 0u) << lines[0];
+      EXPECT_EQ(std::string(model::CurrentHeader().from), "Bartholomew Longname-Smythe III");
+      // A Cyrillic subject that the header holds only as garbage comes whole in its code page.
+      ASSERT_TRUE(packet->SelectArea("1002"));
+      EXPECT_EQ(packet->GetMessageSubject(1), std::string("\x8F\xE0\xA8\xA2\xA5\xE2 \xA2\xE1\xA5\xAC"));
+    }
     ASSERT_TRUE(packet->SelectArea("0"));
     ASSERT_TRUE(packet->SelectMessage(2));
     EXPECT_EQ(uint32_t(model::CurrentHeader().replyTo), 1u);
-    if (std::string(name).find("PLAIN") != std::string::npos) {
+    if (qwke) {
+      EXPECT_EQ(Lines(2).front().rfind("@MSGID: <2.", 0), 0u) << Lines(2).front();
+    }
+    if (!qwke) {
       EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hi John,", "",
                                                     "welcome to the board. Your account is set up; offline",
                                                     "packets are available from the message menu.", "", "-- Sam"}));

@@ -210,6 +210,31 @@ TEST_F(QwkRepliesTest, ReplyFileIsTheIdBlockThenEachReplysHeaderAndTextBlocks) {
   EXPECT_EQ(ReplyDirFiles(), std::vector<std::string>{"MYQWK.MSG"});
 }
 
+// A reply the user set aside travels marked inactive, which doors do not post, and comes back set aside.
+TEST_F(QwkRepliesTest, ReplySetAsideGoesOutInactiveAndComesBackSetAside) {
+  OpenWithReplies(SampleQwkPacket());
+  Store({"0", "Demo User", "Marta Lindqvist", "Re: Welcome", "Thanks!\r\n", 101, true, At(2024, 3, 5, 14, 7)});
+  Store({"1000", "Demo User", "All", "Second thoughts", "Not yet.\r\n", 0, false, At(2024, 3, 5, 14, 8)});
+  Store({"1000", "Demo User", "All", "Public", "Hello.\r\n", 0, false, At(2024, 3, 5, 14, 9)});
+  packet->SetReplyInactive(2, true);
+  packet->SaveReplies();
+
+  const std::string file = ReplyFile();
+  ASSERT_EQ(file.size(), 7 * kBlock);
+  EXPECT_EQ(uint8_t(Block(file, 1)[122]), 0xE1);
+  EXPECT_EQ(Block(file, 3).substr(71, 15), "Second thoughts");
+  EXPECT_EQ(uint8_t(Block(file, 3)[122]), 0xE2);
+  EXPECT_EQ(uint8_t(Block(file, 5)[122]), 0xE1);
+
+  Reopen();
+  OpenWithReplies(SampleQwkPacket());
+  ASSERT_EQ(packet->replyCount, 3u);
+  EXPECT_EQ(uint16_t(Stored(1).messageAttributes), model::kStoredPrivate | model::kStoredIsReply);
+  EXPECT_EQ(uint16_t(Stored(2).messageAttributes), model::kStoredInactive);
+  EXPECT_EQ(uint16_t(Stored(3).messageAttributes), 0);
+  EXPECT_EQ(StoredText(2), "Not yet.\r\n");
+}
+
 TEST_F(QwkRepliesTest, NamesGoOutUpperCasedUnlessTheBoardTakesMixedCase) {
   const std::string to = "Marta Lindqvist", from = "J\x94rg \x84rlig";  // Jörg Ärlig in code page 437
   struct Case {

@@ -44,11 +44,12 @@ std::vector<Planned> Plan() {
   };
 }
 
-BwPacket PlannedPacket(uint16_t recordLength) {
+BwPacket PlannedPacket(uint16_t recordLength, uint16_t indexLength = 14) {
   BwPacket p;
   p.loginName = "Demo User";
   p.aliasName = "Demo";
   p.messageRecordLength = recordLength;
+  p.indexRecordLength = indexLength;
   p.areas = {BwArea{"1", "FIRST", "First Area", builders::kBwAreaActive, 0, {}},
              BwArea{"2", "EMPTY", "Empty Area", builders::kBwAreaActive, 0, {}},
              BwArea{"3", "GONE", "Gone Area", builders::kBwAreaActive, 0, {}},
@@ -109,10 +110,13 @@ class PurgeTest : public testsupport::BlueWaveTest {
 };
 
 TEST_F(PurgeTest, MarkedMessagesLeaveEveryFileAndTheRestReadsAsBefore) {
-  for (uint16_t recordLength : {uint16_t(186), uint16_t(200)}) {
-    SCOPED_TRACE(testing::Message() << "record length " << recordLength);
+  const struct {
+    uint16_t recordLength, indexLength;
+  } lengths[] = {{186, 14}, {200, 14}, {186, 20}};
+  for (const auto [recordLength, indexLength] : lengths) {
+    SCOPED_TRACE(testing::Message() << "record lengths " << recordLength << ", " << indexLength);
     std::filesystem::remove(Work("MYBBS.xti"));
-    OpenCurrent(PlannedPacket(recordLength));
+    OpenCurrent(PlannedPacket(recordLength, indexLength));
     SetPlannedFlags();
 
     EXPECT_TRUE(reader::PurgeDeleted());
@@ -153,7 +157,7 @@ TEST_F(PurgeTest, MarkedMessagesLeaveEveryFileAndTheRestReadsAsBefore) {
     EXPECT_EQ(ReadBytes(Work("MYBBS.DAT")), dat);
     EXPECT_EQ(platform::FileSize(Work("MYBBS.FTI")), int64_t(kept) * recordLength);
     EXPECT_EQ(platform::FileSize(Work("MYBBS.xti")), int64_t(kept) * 2);
-    EXPECT_EQ(platform::FileSize(Work("MYBBS.MIX")), 2 * 14);
+    EXPECT_EQ(platform::FileSize(Work("MYBBS.MIX")), 2 * indexLength);
 
     model::CurrentPacket()->Close();
     model::CurrentPacket().reset();

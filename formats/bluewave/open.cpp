@@ -96,10 +96,9 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
   platform::RecordFromBytes(header, packetInfo);
   areaHeaderLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
   areaRecordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
-  // Longer message records are read with their extra bytes skipped; longer index records cannot be, as
-  // the index is read in place with the model's 14-byte records.
+  // Longer message and index records are read with their extra bytes skipped.
   messageRecordLength_ = std::max<uint32_t>(header.messageRecordLength, kFtiRecordSize);
-  if (!replyBuilding_ && header.indexRecordLength > kMixRecordSize) return model::kOpenMissingFiles;
+  indexRecordLength = std::max<uint32_t>(header.indexRecordLength, kMixRecordSize);
 
   TakeHeaderFields(pathPrefix);
   int64_t infSize = areaFile.Size();

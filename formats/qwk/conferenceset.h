@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace formats::qwk {
@@ -11,6 +12,11 @@ class ConferenceSet {
   void Add(uint32_t c) { bits_[(c >> 3) & 0x1FFF] |= uint8_t(1u << (c & 7)); }
   bool Has(uint32_t c) const { return c <= 0xFFFF && ((bits_[c >> 3] >> (c & 7)) & 1u); }
   void Clear() { bits_.assign(bits_.size(), 0); }
+  bool Empty() const {
+    for (uint8_t b : bits_)
+      if (b) return false;
+    return true;
+  }
   // Whether every conference of this set is in other.
   bool Within(const ConferenceSet& other) const {
     for (size_t i = 0; i < bits_.size(); ++i)
@@ -21,5 +27,8 @@ class ConferenceSet {
  private:
   std::vector<uint8_t> bits_ = std::vector<uint8_t>(8192, 0);
 };
+
+// The conferences whose index file ("000.ndx", "1000.NDX") is in dir.
+ConferenceSet IndexedConferences(const std::string& dir);
 
 }  // namespace formats::qwk

@@ -17,6 +17,17 @@ namespace {
 
 std::string Line(TextLines& lines) { return lines.Next().value_or(std::string()); }
 
+// A conference of its number line, the name line following it.
+Conference NamedConference(const std::string& numberLine, TextLines& lines) {
+  Conference conference;
+  // A number of more than five digits is no conference number, not one cut to five.
+  const std::optional<uint32_t> number = FieldNumber(Trimmed(numberLine));
+  conference.valid = number && *number <= 65535;
+  conference.number = conference.valid ? uint16_t(*number) : 0;
+  conference.name = TrimmedEnd(lines.Next().value_or(std::string())).substr(0, 49);
+  return conference;
+}
+
 }  // namespace
 
 int TextLines::Get() {
@@ -87,13 +98,29 @@ ControlHead ReadControlHead(TextLines& lines) {
 std::optional<Conference> ReadConference(TextLines& lines) {
   const std::optional<std::string> numberLine = lines.Next();
   if (!numberLine) return std::nullopt;
-  Conference conference;
-  // A number of more than five digits is no conference number, not one cut to five.
-  const std::optional<uint32_t> number = FieldNumber(Trimmed(*numberLine));
-  conference.valid = number && *number <= 65535;
-  conference.number = conference.valid ? uint16_t(*number) : 0;
-  conference.name = TrimmedEnd(lines.Next().value_or(std::string())).substr(0, 49);
-  return conference;
+  return NamedConference(*numberLine, lines);
+}
+
+std::vector<Conference> ReadConferences(TextLines& lines, uint32_t claimed) {
+  std::vector<Conference> list;
+  if (claimed == 0) return list;
+  const std::optional<std::string> first = lines.Next();
+  if (!first) return list;
+  if (!FieldNumber(Trimmed(*first))) {
+    // No number line where the list starts: the names alone.
+    for (uint32_t i = 0; i < claimed && i <= 65535; ++i) {
+      const std::optional<std::string> name = i == 0 ? first : lines.Next();
+      if (!name) break;
+      list.push_back(Conference{true, uint16_t(i), std::string(TrimmedEnd(*name)).substr(0, 49)});
+    }
+    return list;
+  }
+  for (uint32_t i = 0; i < claimed; ++i) {
+    std::optional<Conference> conference = i == 0 ? NamedConference(*first, lines) : ReadConference(lines);
+    if (!conference) break;
+    if (conference->valid) list.push_back(*conference);
+  }
+  return list;
 }
 
 std::vector<std::string> ReadControlFiles(TextLines& lines) {

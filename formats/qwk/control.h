@@ -45,6 +45,11 @@ struct Conference {
 // The next conference of the list: its number line and its name line; nothing at the end of the file.
 std::optional<Conference> ReadConference(TextLines& lines);
 
+// The conference list of a claimed length (line 11): number and name lines, or the names alone, as some
+// generators write it, which then name conferences 0, 1, 2, ... in order. A list shorter than it claims
+// ends with the file; conferences whose number line holds no number are left out.
+std::vector<Conference> ReadConferences(TextLines& lines, uint32_t claimed);
+
 // The three names after the conference list that are plain file names (at most 12 characters).
 std::vector<std::string> ReadControlFiles(TextLines& lines);
 

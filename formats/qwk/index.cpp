@@ -41,13 +41,6 @@ std::optional<uint32_t> IndexConference(const std::string& name) {
   return number;
 }
 
-ConferenceSet IndexedConferences(const std::string& dir) {
-  ConferenceSet set;
-  for (const platform::DirEntry& entry : platform::FindFiles(dir, "*.NDX"))
-    if (std::optional<uint32_t> conference = IndexConference(entry.name)) set.Add(*conference);
-  return set;
-}
-
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -89,15 +82,26 @@ class BuildProgress {
 
 }  // namespace
 
+namespace qwk {
+
+ConferenceSet IndexedConferences(const std::string& dir) {
+  ConferenceSet set;
+  for (const platform::DirEntry& entry : platform::FindFiles(dir, "*.NDX"))
+    if (std::optional<uint32_t> conference = IndexConference(entry.name)) set.Add(*conference);
+  return set;
+}
+
+}  // namespace qwk
+
 void QwkPacket::PrepareIndexFiles() {
   ConferenceSet indexed;
   if (config::Cfg().packetFlags & config::kAlwaysCreateQwkIndexes) {
     for (const platform::DirEntry& entry : platform::FindFiles(dir_, "*.NDX"))
       if (platform::IsPlainFileName(entry.name)) platform::RemoveFile(dir_ + entry.name);
   } else {
-    indexed = IndexedConferences(dir_);
-    // Only a conference of the list can be read, so when each has its index there is nothing to build.
-    if (listed_.Within(indexed)) return;
+    indexed = qwk::IndexedConferences(dir_);
+    // The board's index files cover the conferences it sent; without any, every header is walked.
+    if (!indexed.Empty() && listed_.Within(indexed)) return;
   }
   if (!messageFile) return;
 
@@ -132,7 +136,7 @@ void QwkPacket::PrepareIndexFiles() {
 
 int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
   if (!indexFile.Open(pathPrefix + "mix", "w+b")) return model::kOpenCannotCreate;
-  const ConferenceSet indexed = IndexedConferences(dir_);
+  const ConferenceSet indexed = qwk::IndexedConferences(dir_);
   // The personal count knows the alias the preferences give this board.
   config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
   const std::string user = platform::FieldText(userName);

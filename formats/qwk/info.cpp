@@ -88,17 +88,42 @@ int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
   // A list shorter than it claims ends with the file; the file names after it are then missing too.
   areaCount = 0;
   listed_.Clear();
-  for (uint32_t i = 0; haveControl && i < head.conferences; ++i) {
-    const std::optional<qwk::Conference> conference = qwk::ReadConference(lines);
-    if (!conference) break;
-    if (!conference->valid) continue;
-    const model::AreaRecord record = ConferenceRecord(*conference);
-    if (!areaFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
-    listed_.Add(conference->number);
-    ++areaCount;
+  if (haveControl) {
+    for (const qwk::Conference& conference : qwk::ReadConferences(lines, head.conferences))
+      if (int result = AddConferenceArea(conference); result != model::kOpenOk) return result;
+    bulletinFiles = qwk::ReadControlFiles(lines);
   }
-  if (haveControl) bulletinFiles = qwk::ReadControlFiles(lines);
   if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  return model::kOpenOk;
+}
+
+int QwkPacket::AddConferenceArea(const qwk::Conference& conference) {
+  const model::AreaRecord record = ConferenceRecord(conference);
+  if (!areaFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+  listed_.Add(conference.number);
+  ++areaCount;
+  return model::kOpenOk;
+}
+
+int QwkPacket::AddUnlistedConferences() {
+  // CONTROL.DAT may list fewer conferences than the messages use; those get areas named by their number.
+  const qwk::ConferenceSet indexed = qwk::IndexedConferences(dir_);
+  const uint32_t before = areaCount;
+  for (uint32_t number = 0; number <= 65535; ++number) {
+    if (!indexed.Has(number) || listed_.Has(number)) continue;
+    if (int result = AddConferenceArea({true, uint16_t(number), std::to_string(number)}); result != model::kOpenOk)
+      return result;
+  }
+  if (areaCount == before) return model::kOpenOk;
+  if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  try {
+    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCache.assign(areaCacheSize, model::AreaRecord{});
+  } catch (const std::bad_alloc&) {
+    return model::kOpenNoMemory;
+  }
+  areaCacheFirst = 1;
+  areaCacheLast = 0;
   return model::kOpenOk;
 }
 

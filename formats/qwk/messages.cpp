@@ -26,6 +26,13 @@ std::string DateText(const MessageBlock& header) {
   return std::string(header.date, sizeof header.date) + ' ' + std::string(header.time, sizeof header.time);
 }
 
+// The whole field HEADERS.DAT gives, else the header's cut copy.
+template <size_t N>
+std::string WholeField(const qwk::LongFields* whole, std::string qwk::LongFields::*field, const char (&cut)[N]) {
+  if (whole && !(whole->*field).empty()) return whole->*field;
+  return qwk::TrimField(cut);
+}
+
 bool StartsWord(uint8_t previous) {
   return previous == ' ' || previous == '\'' || previous == ',' || previous == '-' || previous == '.' ||
          previous == ':' || previous == ';' || previous == '_';
@@ -56,6 +63,16 @@ bool QwkPacket::ReadBlock(uint32_t block, MessageBlock& header) {
   if (!messageFile.Seek(offset) || !messageFile.ReadExact(bytes, sizeof bytes)) return false;
   platform::RecordFromBytes(header, bytes);
   return true;
+}
+
+void QwkPacket::ReadLongHeaders() {
+  longHeaders_.Clear();
+  platform::File file;
+  if (file.Open(dir_ + "headers.dat", "rb")) longHeaders_.Read(file);
+}
+
+const qwk::LongFields* QwkPacket::LongFieldsAt(uint32_t block) const {
+  return block >= 1 ? longHeaders_.Find(uint64_t(block - 1) * kBlockSize) : nullptr;
 }
 
 void QwkPacket::ForgetIndexFile() {
@@ -136,9 +153,10 @@ bool QwkPacket::SelectMessage(uint32_t n) {
     if (const uint32_t at = ReadMessageBlock(n, block)) {
       header.number = qwk::LeadingNumber(block.number);
       header.messageFlags = (block.status == '*' || block.status == '+') ? model::kMessagePrivate : 0;
-      platform::SetFieldText(header.to, qwk::TrimField(block.to));
-      platform::SetFieldText(header.from, qwk::TrimField(block.from));
-      platform::SetFieldText(header.subject, qwk::TrimField(block.subject));
+      const qwk::LongFields* whole = LongFieldsAt(at);
+      platform::SetFieldText(header.to, WholeField(whole, &qwk::LongFields::to, block.to));
+      platform::SetFieldText(header.from, WholeField(whole, &qwk::LongFields::sender, block.from));
+      platform::SetFieldText(header.subject, WholeField(whole, &qwk::LongFields::subject, block.subject));
       platform::SetFieldText(header.dateText, DateText(block));
       header.replyTo = qwk::LeadingNumber(block.reference);
       // The text runs over the blocks the header counts, but never past the end of the file.
@@ -170,9 +188,9 @@ const char* QwkPacket::GetMessageFrom(uint32_t n) {
     return header.from;
   }
   MessageBlock block;
-  const bool read = ReadMessageBlock(n, block) != 0;
-  header.number = read ? qwk::LeadingNumber(block.number) : 0;
-  platform::SetFieldText(header.from, read ? qwk::TrimField(block.from) : std::string());
+  const uint32_t at = ReadMessageBlock(n, block);
+  header.number = at ? qwk::LeadingNumber(block.number) : 0;
+  platform::SetFieldText(header.from, at ? WholeField(LongFieldsAt(at), &qwk::LongFields::sender, block.from) : "");
   return header.from;
 }
 
@@ -183,9 +201,9 @@ const char* QwkPacket::GetMessageTo(uint32_t n) {
     return header.to;
   }
   MessageBlock block;
-  const bool read = ReadMessageBlock(n, block) != 0;
-  header.number = read ? qwk::LeadingNumber(block.number) : 0;
-  platform::SetFieldText(header.to, read ? qwk::TrimField(block.to) : std::string());
+  const uint32_t at = ReadMessageBlock(n, block);
+  header.number = at ? qwk::LeadingNumber(block.number) : 0;
+  platform::SetFieldText(header.to, at ? WholeField(LongFieldsAt(at), &qwk::LongFields::to, block.to) : "");
   return header.to;
 }
 
@@ -195,9 +213,10 @@ const char* QwkPacket::GetMessageSubject(uint32_t n) {
     header = model::HeaderTable().headers[n - 1];
   } else {
     MessageBlock block;
-    const bool read = ReadMessageBlock(n, block) != 0;
-    header.number = read ? qwk::LeadingNumber(block.number) : 0;
-    platform::SetFieldText(header.subject, read ? qwk::TrimField(block.subject) : std::string());
+    const uint32_t at = ReadMessageBlock(n, block);
+    header.number = at ? qwk::LeadingNumber(block.number) : 0;
+    platform::SetFieldText(header.subject,
+                           at ? WholeField(LongFieldsAt(at), &qwk::LongFields::subject, block.subject) : "");
   }
   return MailPacket::GetMessageSubject(n);
 }

@@ -56,6 +56,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   }
 
   ReadDoorId();
+  ReadLongHeaders();
   std::vector<std::string> controlFiles;
   if (int result = ReadControl(controlFiles); result != model::kOpenOk) return result;
   try {
@@ -67,6 +68,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   }
   CollectBulletins(controlFiles);
   PrepareIndexFiles();
+  if (int result = AddUnlistedConferences(); result != model::kOpenOk) return result;
   if (int result = WriteAreaIndex(pathPrefix); result != model::kOpenOk) return result;
   return MailPacket::Open(pathPrefix);
 }
@@ -78,6 +80,7 @@ void QwkPacket::Close() {
   messageFile.Close();
   indexFile.Close();
   ForgetIndexFile();
+  longHeaders_.Clear();
   ndxBlocks.clear();
   ndxBlocks.shrink_to_fit();
   messagesSize_ = 0;

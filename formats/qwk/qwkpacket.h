@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "formats/qwk/conferenceset.h"
+#include "formats/qwk/control.h"
+#include "formats/qwk/headers.h"
 #include "formats/qwk/records.h"
 #include "model/mailpacket.h"
 #include "platform/files.h"
@@ -49,6 +51,10 @@ class QwkPacket : public model::MailPacket {
   void ReadDoorId();
   // CONTROL.DAT into the names, the packet information block and the host information file.
   int ReadControl(std::vector<std::string>& bulletinFiles);
+  // Appends the conference's area record to the host information file.
+  int AddConferenceArea(const qwk::Conference& conference);
+  // Areas, named by their number, for the conferences that have messages but are not in CONTROL.DAT.
+  int AddUnlistedConferences();
   void FillPacketInfo();
   void CollectBulletins(const std::vector<std::string>& controlFiles);
   void AddBulletin(const std::string& name);
@@ -68,6 +74,10 @@ class QwkPacket : public model::MailPacket {
   // block is no header.
   uint32_t ReadMessageBlock(uint32_t n, qwk::MessageBlock& header);
   void ForgetIndexFile();
+  // HEADERS.DAT of a QWKE board, when the packet has one.
+  void ReadLongHeaders();
+  // The whole fields HEADERS.DAT gives for the message whose header is at block; null when none.
+  const qwk::LongFields* LongFieldsAt(uint32_t block) const;
 
   bool opened_ = false;
   bool replyBuilding_ = false;
@@ -75,6 +85,7 @@ class QwkPacket : public model::MailPacket {
   std::string infPath_;
   int64_t messagesSize_ = 0;
   qwk::ConferenceSet listed_;  // the conferences of CONTROL.DAT
+  qwk::LongHeaders longHeaders_;
 };
 
 }  // namespace formats

@@ -96,7 +96,8 @@ MessageBlock HeaderBlock(const model::StoredReply& reply, bool mixedCase) {
   PutField(h.number, tag);
   const std::optional<uint32_t> conference = qwk::FieldNumber(tag);
   h.conference = uint16_t(conference && *conference <= 0xFFFF ? *conference : 0);
-  h.active = qwk::kActive;
+  // A reply the user set aside goes with the mark that doors do not post; it comes back set aside.
+  h.active = (reply.messageAttributes & model::kStoredInactive) ? qwk::kInactive : qwk::kActive;
   if (reply.messageAttributes & model::kStoredPrivate) h.status = '*';
   return h;
 }

@@ -65,6 +65,22 @@ inline builders::BwPacket SampleBwPacket() {
   return p;
 }
 
+// The sample packet as some boards write it: texts without the leading blank, dates such as
+// "24-Dec-2026 16:19", a .MIX record of 0 messages for the empty area LOCAL, and index records of 24 bytes.
+inline builders::BwPacket QuirkyBwPacket() {
+  builders::BwPacket p = SampleBwPacket();
+  p.indexRecordLength = 24;
+  const char* dates[] = {"24-Dec-2026 16:19", "25-Dec-2026 08:05", "26-Dec-2026 23:59"};
+  int i = 0;
+  for (builders::BwArea& area : p.areas)
+    for (builders::BwMessage& m : area.messages) {
+      m.leadingBlank = false;
+      m.date = dates[i++ % 3];
+    }
+  p.areas[1].indexedWhenEmpty = true;
+  return p;
+}
+
 class BlueWaveTest : public FormatTest {
  protected:
   BlueWaveTest() : FormatTest(model::kBlueWave, "MYBBS") {}

@@ -120,6 +120,18 @@ class EntryTest : public BlueWaveTest {
     return r;
   }
 
+  // Editing stored reply r again, as the outbound mail manager asks for it, with a new subject.
+  entry::EntryRequest EditStored(uint32_t r, const std::string& subject) {
+    const model::ReplyHeader stored = Stored(r);
+    entry::EntryRequest edit;
+    edit.replyTo = r;
+    edit.areaTag = stored.areaTag;
+    edit.to = stored.to;
+    edit.subject = subject;
+    edit.mode = entry::kEntryEditStored;
+    return edit;
+  }
+
   // Stored reply r as ReadReply gives it, and its text.
   model::ReplyHeader Stored(uint32_t r) {
     EXPECT_TRUE(Packet().ReadReply(r));

@@ -63,6 +63,20 @@ inline builders::QwkPacket SampleQwkPacket() {
   return p;
 }
 
+// The sample packet from a QWKE board: its messages with a long sender, addressee and subject carry them
+// whole in HEADERS.DAT and in lines at the top of their texts; the header keeps 25 characters of each.
+inline builders::QwkPacket QwkePacket() {
+  builders::QwkPacket p = SampleQwkPacket();
+  p.headersDat = true;
+  p.qwkeHeaderLines = true;
+  builders::QwkMessage& faq = p.messages[4];
+  faq.from = "Peter Holm of the Offline Readers Guild";
+  faq.to = "Everybody In The Whole Wide World";
+  faq.subject = "Offline Readers FAQ: everything, with every answer so far";
+  p.messages[3].subject = "Your file request of Tuesday, and where the files are now";
+  return p;
+}
+
 class QwkTest : public FormatTest {
  protected:
   QwkTest() : FormatTest(model::kQwk, "MYQWK") {}

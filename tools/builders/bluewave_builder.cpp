@@ -130,7 +130,7 @@ std::vector<std::string> WriteBlueWavePacket(const BwPacket& packet, const std::
   uint32_t datOffset = 0;
   for (const BwArea& area : packet.areas) {
     inf.Write(AreaRecordBytes(packet, area));
-    if (area.messages.empty()) continue;
+    if (area.messages.empty() && !area.indexedWhenEmpty) continue;
 
     std::vector<uint8_t> index(Stride(packet.indexRecordLength, kBwIndexRecordSize), 0);
     PutText(index, 0, 6, area.number);

@@ -15,15 +15,16 @@ struct BwMessage {
   std::string to = "All";
   std::string subject;
   std::string date = "01 Jan 24 12:00:00";  // free text, as hosts write it
-  // The text; each '\n' is written as the CR that ends a paragraph; the leading blank is added.
+  // The text; each '\n' is written as the CR that ends a paragraph; the leading blank is added unless
+  // leadingBlank says otherwise (some boards write their texts without it).
   std::string text;
   uint16_t number = 0;      // 0: the message's place in its area (1, 2, ...)
   uint16_t replyTo = 0;     // number of the message this one answers
   uint16_t replyAt = 0;     // number of a message that answers this one
   uint16_t attributes = 0;  // FidoNet attributes; 0x0001 private
   uint16_t origZone = 0, origNet = 0, origNode = 0;
-  // Damage on purpose: no leading blank, or record fields other than where the text really is.
   bool leadingBlank = true;
+  // Damage on purpose: record fields other than where the text really is.
   std::optional<int32_t> textOffset;
   std::optional<int32_t> textLength;
 };
@@ -40,6 +41,7 @@ struct BwArea {
   uint16_t flags = kBwAreaActive | kBwAreaPost;
   uint8_t networkType = 0;          // 1 Internet
   std::vector<BwMessage> messages;  // an area without messages is in the .INF only, not in the .MIX
+  bool indexedWhenEmpty = false;    // as some boards write: a .MIX record that says 0 messages
 };
 
 // A file that travels with the packet (bulletins, the new-files list, ...).

@@ -52,6 +52,23 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
+// The lines a QWKE board puts at the top of a text for the fields the header cuts.
+std::string QwkeHeaderLines(const QwkMessage& m) {
+  std::string lines;
+  if (m.to.size() > 25) lines += "To: " + m.to + "\n";
+  if (m.from.size() > 25) lines += "From: " + m.from + "\n";
+  if (m.subject.size() > 25) lines += "Subject: " + m.subject + "\n";
+  return lines;
+}
+
+// One message's section of HEADERS.DAT, headed by its header's offset in hex, among keys of other uses.
+std::string HeadersDatSection(const QwkMessage& m, uint32_t block) {
+  char head[32];
+  std::snprintf(head, sizeof head, "[%x]\r\n", unsigned((block - 1) * kBlock));
+  return std::string(head) + "Utf8: false\r\nSender: " + m.from + "\r\nSenderIpAddr: 127.0.0.1\r\nSubject: " +
+         m.subject + "\r\nTo: " + m.to + "\r\nConference: " + std::to_string(m.conference) + "\r\n\r\n";
+}
+
 std::string NdxName(uint32_t conference) {
   char name[16];
   std::snprintf(name, sizeof name, "%03u.NDX", conference);
@@ -147,7 +164,7 @@ std::string QwkControlDat(const QwkPacket& p) {
   const uint32_t claimed = p.claimedConferences ? *p.claimedConferences : uint32_t(p.conferences.size());
   line(std::to_string(claimed == 0 ? 0 : claimed - 1));
   for (const QwkConference& c : p.conferences) {
-    line(std::to_string(c.number));
+    if (p.conferenceNumberLines) line(std::to_string(c.number));
     line(c.name);
   }
   for (const std::string& name : p.controlFiles) line(name);
@@ -182,22 +199,25 @@ std::vector<std::string> WriteQwkPacket(const QwkPacket& p, const std::string& d
   std::map<uint16_t, std::vector<uint32_t>> headers;
   std::vector<uint32_t> personal;
   std::vector<uint16_t> personalConference;
-  std::string messages(kBlock, ' ');
+  std::string messages(kBlock, ' '), headersDat;
   PutField(messages, 0, kBlock, p.firstBlock);
   for (size_t i = 0; i < p.messages.size(); ++i) {
-    const QwkMessage& m = p.messages[i];
+    QwkMessage m = p.messages[i];
     const uint32_t block = uint32_t(messages.size() / kBlock + 1);
     headers[m.conference].push_back(block);
     if (SameName(m.to, p.userName)) {
       personal.push_back(block);
       personalConference.push_back(m.conference);
     }
+    if (p.headersDat) headersDat += HeadersDatSection(m, block);
+    if (p.qwkeHeaderLines) m.text = QwkeHeaderLines(m) + m.text;
     messages += QwkMessageBlocks(m, uint32_t(i + 1));
   }
   if (!write(QwkMemberName(p, "MESSAGES.DAT"), messages)) return {};
+  if (p.headersDat && !write(QwkMemberName(p, "HEADERS.DAT"), headersDat)) return {};
   if (!write(QwkMemberName(p, "CONTROL.DAT"), QwkControlDat(p))) return {};
-  if (!p.doorId.empty()) {
-    std::string door;
+  if (!p.doorId.empty() || p.doorIdText) {
+    std::string door = p.doorIdText.value_or("");
     for (const auto& [key, value] : p.doorId) door += key + " = " + value + "\r\n";
     if (!write(QwkMemberName(p, "DOOR.ID"), door)) return {};
   }

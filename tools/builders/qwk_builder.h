@@ -66,12 +66,19 @@ struct QwkPacket {
   std::vector<std::string> controlFiles = {"HELLO", "NEWS", "GOODBYE"};
   // Line 11 says this many conferences (minus one); nothing: as many as are listed.
   std::optional<uint32_t> claimedConferences;
+  bool conferenceNumberLines = true;  // false: the names alone, as some generators write the list
   bool endOfFileMark = true;  // 0x1A after CONTROL.DAT's last line
+
+  // QWKE: the whole sender, addressee and subject (the header keeps 25 characters of each) in HEADERS.DAT,
+  // and in "To:", "From:", "Subject:" lines at the top of the texts whose fields are longer than that.
+  bool headersDat = false;
+  bool qwkeHeaderLines = false;
 
   QwkNdxForm ndxForm = QwkNdxForm::kMbf;
   bool personalNdx = false;  // PERSONAL.NDX: the messages to the user
   bool lowerCaseNames = false;  // "messages.dat", "000.ndx" instead of "MESSAGES.DAT", "000.NDX"
   std::vector<std::pair<std::string, std::string>> doorId;  // key = value lines; none: no DOOR.ID
+  std::optional<std::string> doorIdText;                     // DOOR.ID as it stands, instead of doorId
   std::vector<QwkFile> files;
 };
 
