@@ -151,6 +151,41 @@ TEST_F(ScreenDrawing, ErrorBoxIsCentredWithTitle) {
   ErrorBox("");  // nothing happens, no key is read
 }
 
+TEST_F(ScreenDrawing, LongMessagesWrapInsideTheScreen) {
+  const std::string dir = "/home/someone/with/a/rather/deep/directory/for/the/mail/packets/of/every/board/";
+  const std::string message = dir + "MYBBS.SU1 -> " + dir + "../x/MYBBS.001 : Rename error";
+  ASSERT_GT(message.size(), 160u);
+  Keys("\r");
+  ErrorBox(message);
+  // The window as the key was waited for: its frame inside the 80 columns, the whole message inside it.
+  int top = 0;
+  for (int y = 1; y <= 25 && !top; ++y)
+    if (console().Row(y).find(" Error! ") != std::string::npos) top = y;
+  ASSERT_NE(top, 0);
+  int left = 0, right = 0;
+  for (int x = 1; x <= 80; ++x) {
+    if (console().CharAt(x, top) == kFrameTopLeft) left = x;
+    if (console().CharAt(x, top) == kFrameTopRight) right = x;
+  }
+  ASSERT_GT(left, 0);
+  ASSERT_GT(right, left);
+  std::string shown;
+  int y = top + 1;
+  for (; y <= 25 && console().CharAt(left, y) != kFrameBottomLeft; ++y)
+    for (int x = left + 1; x < right; ++x)
+      if (console().CharAt(x, y) != ' ') shown += char(console().CharAt(x, y));
+  EXPECT_EQ(console().CharAt(right, y), kFrameBottomRight);
+  std::string expected;
+  for (char c : message)
+    if (c != ' ') expected += c;
+  EXPECT_EQ(shown, expected);
+  // Short messages keep their one-line window, rows 10 to 14.
+  Keys("\r");
+  ErrorBox("Corrupted mail packet");
+  EXPECT_EQ(console().CharAt(40 - 10 - 2, 10), kFrameTopLeft);
+  EXPECT_EQ(console().CharAt(40 - 10 - 2, 14), kFrameBottomLeft);
+}
+
 TEST_F(ScreenDrawing, AskCreatePathCreatesOrDeclines) {
   testsupport::TempDir dir;
   std::string path = dir.file("a/b/c");

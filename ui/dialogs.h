@@ -6,7 +6,8 @@
 
 namespace ui {
 
-// "Error!" window with the message; waits for a key. Nothing for an empty message.
+// "Error!" window with the message; waits for a key. Nothing for an empty message. A message too long for
+// one row of the screen is wrapped inside it.
 void ErrorBox(const std::string& message);
 // An untitled window with the text, shown until a key or the seconds pass.
 void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t titleAttr, uint8_t textAttr);
