@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "support/fixture.h"
 #include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/shell.h"
 
 using namespace ui;
 
@@ -184,6 +188,25 @@ TEST_F(ScreenDrawing, LongMessagesWrapInsideTheScreen) {
   ErrorBox("Corrupted mail packet");
   EXPECT_EQ(console().CharAt(40 - 10 - 2, 10), kFrameTopLeft);
   EXPECT_EQ(console().CharAt(40 - 10 - 2, 14), kFrameBottomLeft);
+}
+
+TEST_F(ScreenDrawing, ShellGetsTheClearedTerminalWithItsNoticeInYellow) {
+  const char* old = std::getenv("SHELL");
+  const std::string kept = old ? old : "";
+  setenv("SHELL", "/bin/true", 1);
+  PutText(1, 5, "behind", 0x07);
+  RunShell();
+  if (old)
+    setenv("SHELL", kept.c_str(), 1);
+  else
+    unsetenv("SHELL");
+  EXPECT_EQ(console().SuspendCount(), 1);
+  EXPECT_EQ(console().Banner(), "Type exit to return to Corvalind/386");
+  EXPECT_EQ(console().BannerAttribute(), 14);
+  EXPECT_EQ(console().Row(1).substr(0, 36), "Type exit to return to Corvalind/386");
+  EXPECT_EQ(console().AttrAt(1, 1), 14);
+  EXPECT_EQ(console().Row(5).substr(0, 6), "      ") << "the screen was cleared";
+  EXPECT_TRUE(ScreenHas("behind")) << "and is put back afterwards";
 }
 
 TEST_F(ScreenDrawing, AskCreatePathCreatesOrDeclines) {
