@@ -101,8 +101,11 @@ TEST_F(StartupTest, BadCommandLineShowsHelpAndEndsWithZero) {
     config::RunResult r = Run(args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(r.thanks);
-    EXPECT_TRUE(console().SawText("cor386.exe [/v] [/c<fname>] [/m] [packet.000]"));
+    EXPECT_TRUE(console().SawText("cor386 [/v] [/c<fname>] [/m] [packet]"));
     EXPECT_TRUE(console().SawText("Corvalind/386 v1.00b - Command line help"));
+    EXPECT_TRUE(console().SawText("/m : Accepted for older command lines; it changes nothing."));
+    EXPECT_FALSE(console().SawText(".exe"));
+    EXPECT_FALSE(console().SawText("MDA"));
   }
   EXPECT_FALSE(fs::exists(home.file("CorDOS.CFG")));
 }
