@@ -7,6 +7,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/templatehook.h"
 #include "packets/closing.h"
@@ -90,6 +91,7 @@ TextMenu MakeMenu() {
 
 void DrawMenu(TextMenu& menu, int bar) {
   config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
+  config::LoadTablesFromPreferences();
   DrawReplyCount();
   menu.Draw();
   menu.Mark(bar);
@@ -144,9 +146,18 @@ void RunPacketMenu() {
       bar = kClose;
       menu.Mark(bar);
     }
-    if (what == MenuKey::Chosen && bar == kAreaList && areaListRunner) areaListRunner();
-    if (what == MenuKey::Chosen && bar == kOfflineConfig) OfflineConfiguration(44, 4, 76, 12);
-    // Outbound mail, message entry, bulletins and new files lead back here until they are in the program.
+    if (what == MenuKey::Chosen) {
+      switch (bar) {
+        case kAreaList:
+          if (areaListRunner) areaListRunner();
+          break;
+        case kNewMessage:
+          if (newMessageWriter) newMessageWriter();
+          break;
+        case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;
+        default: break;  // outbound mail, bulletins and new files come later
+      }
+    }
     if (bar == kClose && CloseFromMenu()) break;
   }
   ui::RestoreScreen(saved);
