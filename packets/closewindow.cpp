@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
+#include "ui/helpwindow.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
@@ -94,6 +95,15 @@ void EditNewName() {
   if (options.renameIt && options.deleteIt) options.deleteIt = false;
 }
 
+// F1 in the close window.
+void ShowCloseWindowHelp() {
+  ui::HelpRows rows = ui::MenuEntryHelp({49, 50, 51, 52, 240}, true);
+  rows.push_back({"Enter", "Close the packet as chosen"});
+  rows.push_back({"Esc", "Back to the packet menu"});
+  ui::AddCommonHelp(rows);
+  ui::ShowHelpWindow("Close window", rows);
+}
+
 // Carries out the option whose text is given.
 void Choose(int text) {
   CloseOptions& options = Session().closeOptions;
@@ -150,6 +160,7 @@ bool AskCloseOptions() {
       char letter = ui::AltKeyCharacter(key.scan);
       text = letter ? optionOf(uint8_t(letter)) : 0;
       if (!text && key.scan == ui::scan::AltJ) ui::RunShell();
+      if (!text && key.scan == ui::scan::F1) ShowCloseWindowHelp();
     } else if (key.ch == ui::kEnter) {
       return true;
     } else if (key.ch == ui::kEsc) {

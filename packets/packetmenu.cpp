@@ -86,6 +86,8 @@ TextMenu MakeMenu() {
   menu.labelAttr = config::GetColour(5);
   menu.hotAttr = config::GetColour(7);
   menu.barAttr = config::GetColour(8);
+  menu.helpScreen = "Packet menu";
+  menu.escapeHelp = "Close the packet";
   return menu;
 }
 
@@ -151,11 +153,14 @@ void RunPacketMenu() {
         case kAreaList:
           if (areaListRunner) areaListRunner();
           break;
+        case kOutbound: ui::LaterFeatureNotice("The outbound mail manager"); break;
         case kNewMessage:
           if (newMessageWriter) newMessageWriter();
           break;
+        case kBulletins: ui::LaterFeatureNotice("The bulletin viewer"); break;
+        case kNewFiles: ui::LaterFeatureNotice("The new-files list"); break;
         case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;
-        default: break;  // outbound mail, bulletins and new files come later
+        default: break;
       }
     }
     if (bar == kClose && CloseFromMenu()) break;

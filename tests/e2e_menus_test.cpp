@@ -103,7 +103,8 @@ TEST(WholeProgram, NewMessageFromThePacketMenuIsStoredAndPacked) {
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  const std::string listing = testsupport::Capture("unzip -l " + testsupport::ShellQuote(home.file("upload/MYBBS.new")));
+  const std::string listing =
+      testsupport::Capture("unzip -l " + testsupport::ShellQuote(home.file("upload/MYBBS.new")));
   EXPECT_TRUE(Has(listing, "MYBBS.UPL")) << listing;
   EXPECT_TRUE(Has(listing, "00001.MSG")) << listing;
   ASSERT_NO_FATAL_FAILURE(Quit(tmux));

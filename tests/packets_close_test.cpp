@@ -12,6 +12,7 @@
 #include "packets/packetinfo.h"
 #include "packets/restartfile.h"
 #include "platform/files.h"
+#include "tests/support/help.h"
 #include "tests/support/packet_home.h"
 #include "ui/screen.h"
 
@@ -447,6 +448,23 @@ TEST_F(PacketCloseTest, LongPacketNameIsNumberedWhole) {
   EXPECT_EQ(packets::Session().closeOptions.newName, "UQWKTEST-NOHDR12.001");
   packets::ClosePacket();
   EXPECT_EQ(FilesIn(Dir(config::Cfg().packetDir)), std::vector<std::string>{"UQWKTEST-NOHDR12.001"});
+}
+
+TEST_F(PacketCloseTest, F1ListsTheCloseWindowKeys) {
+  model::PacketState().packetFileName = "MYBBS.SU1";
+  console().RecordScreens(true);
+  Ext(ui::scan::F1);
+  Key(ui::kEsc);    // the help goes
+  Key(ui::kEnter);  // close
+  EXPECT_TRUE(packets::AskCloseOptions());
+  const std::string screen = "Close window";
+  for (int text : {49, 50, 51, 52, 240}) {
+    const std::string t = config::GetLanguageText(text);
+    const std::string hot(1, char(std::toupper(uint8_t(t[t.find('~') + 1]))));
+    EXPECT_TRUE(testsupport::HelpShows(console(), screen, hot + ", Alt-" + hot, Plain(text))) << text;
+  }
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Enter", "Close the packet as chosen"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Esc", "Back to the packet menu"));
 }
 
 TEST_F(PacketCloseTest, CheckMarksShowTheChoices) {

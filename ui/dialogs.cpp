@@ -45,6 +45,8 @@ void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t 
   WaitKey(seconds);
 }
 
+void LaterFeatureNotice(const std::string& feature) { InfoNotice(feature + " comes in a later version.", 5); }
+
 void InfoNotice(const std::string& text, int seconds) {
   NoticeBox(text, seconds, config::GetColour(40), config::GetColour(41), config::GetColour(42));
 }
