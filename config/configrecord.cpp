@@ -6,6 +6,10 @@
 #include "platform/files.h"
 
 namespace config {
+namespace {
+// Native, and it ignores the paths stored in an archive: everything lands in the work directory.
+constexpr const char* kLhaUnpackCommand = "lhasa efi";
+}  // namespace
 
 using platform::SetFieldText;
 
@@ -25,7 +29,7 @@ void SetConfigDefaults(ConfigRecord& r, const std::string& startDir) {
   SetFieldText(r.uc2PackCommand, "uc2 a !NEWER -tt");
   SetFieldText(r.uc2UnpackCommand, "uc2 e");
   SetFieldText(r.lhaPackCommand, "lha u");
-  SetFieldText(r.lhaUnpackCommand, "lha e");
+  SetFieldText(r.lhaUnpackCommand, kLhaUnpackCommand);
   SetFieldText(r.messageEditor, "!");
 
   static const uint16_t modes[5][4] = {{80, 25, 0x0003, 0x0000},
@@ -144,6 +148,8 @@ void NormaliseConfig(ConfigRecord& r) {
                     &r.oldPacketDir})
     EnsureTrailingBackslash(*dir);
   if (r.tempMessageFile[0] == 0) SetFieldText(r.tempMessageFile, "msgtemp.txt");
+  // The first default, jlha's "lha e", keeps the paths stored in an archive and starts slowly.
+  if (platform::FieldText(r.lhaUnpackCommand) == "lha e") SetFieldText(r.lhaUnpackCommand, kLhaUnpackCommand);
 }
 
 int LeftMargin(const ConfigRecord& r) { return r.leftMargin == 0 ? 1 : r.leftMargin; }

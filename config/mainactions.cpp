@@ -6,6 +6,7 @@
 #include "packets/packetmenu.h"
 #include "packets/restartfile.h"
 #include "reader/arealist.h"
+#include "ui/dialogs.h"
 
 namespace config {
 
@@ -23,9 +24,9 @@ void OpenPacketList(const std::string& packetName) {
 }
 
 // Reply building and the setup program are reached through here; until they are in the program, their
-// menu entries lead back to the menu.
-void BuildRepliesWithoutMail() {}
-void RunSetupProgram() {}
+// menu entries say that they come later.
+void BuildRepliesWithoutMail() { ui::LaterFeatureNotice("Building replies without the mail"); }
+void RunSetupProgram() { ui::LaterFeatureNotice("The setup program"); }
 
 void ResumeInterruptedWork() {
   std::optional<packets::RestartHead> head = packets::ReadRestartHead();

@@ -4,6 +4,7 @@
 #include "config/language.h"
 #include "config/mainactions.h"
 #include "config/startup.h"
+#include "ui/helpwindow.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
@@ -99,6 +100,8 @@ void RunMainMenu() {
           menu.Mark(current);
         } else if (key.scan == ui::scan::AltJ) {
           ui::RunShell();
+        } else if (key.scan == ui::scan::F1) {
+          ui::ShowHelpWindow("Main menu", ui::MenuHelp({1, 2, 3, 4}, "Quit (asks first)"));
         }
         continue;
       }

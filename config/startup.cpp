@@ -99,18 +99,18 @@ void ShowColourFailure(const std::string& message, bool notFound) {
 void ShowHelpScreen() {
   int c = Centre();
   ui::OpenWindow(c - 32, 7, c + 32, 19, GetColour(40), GetColour(41), "Corvalind/386 v1.00b - Command line help");
-  ui::PutCentred(9, "cor386.exe [/v] [/c<fname>] [/m] [packet.000]", GetColour(43));
+  ui::PutCentred(9, "cor386 [/v] [/c<fname>] [/m] [packet]", GetColour(43));
   static const struct {
     int row;
     const char* text;
   } lines[] = {
-      {11, "packet.000 : You can immediately open mail packet by entering"},
-      {12, "             it's name to command line"},
-      {14, "/v : Keep startup video mode. Usable when you have messed up"},
-      {15, "     Corvalind's video modes."},
-      {16, "/c : Read configuration from file <fname> instead of the"},
-      {17, "     default CorDOS.CFG."},
-      {18, "/m : Use with MDA (display adapter)"},
+      {11, "packet : a mail packet of the download directory, which is"},
+      {12, "         opened at once"},
+      {14, "/v : Keep the terminal's size; the video mode setting is"},
+      {15, "     not used."},
+      {16, "/c : Read the settings from file <fname> instead of"},
+      {17, "     CorDOS.CFG in this directory."},
+      {18, "/m : Accepted for older command lines; it changes nothing."},
   };
   for (const auto& line : lines) ui::PutText(c - 30, line.row, line.text, GetColour(42));
   ui::ReadFullKey();

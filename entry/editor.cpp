@@ -4,6 +4,7 @@
 
 #include "config/colours.h"
 #include "entry/editortext.h"
+#include "ui/helpwindow.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -15,6 +16,19 @@ using config::ColourEntry;
 constexpr const char* kHelpLine = "Ctrl-Y = Remove line, Ctrl-X = Save, Ctrl-A = Abort";
 constexpr uint8_t kCtrlA = 1, kCtrlR = 18, kCtrlX = 24, kCtrlY = 25;
 constexpr int kFirstTextRow = 2;
+
+const ui::HelpRows kEditorHelp = {
+    {"Ctrl-X", "Save the text and leave"},
+    {"Ctrl-A", "Leave without saving"},
+    {"Ctrl-Y", "Remove the line"},
+    {"Ctrl-R", "Draw the text again"},
+    {"Enter", "Split the line at the cursor"},
+    {"Backspace", "Delete the character before the cursor; at a line's start, join it to the line above"},
+    {"Up, Down, Left, Right", "Move the cursor"},
+    {"Home, End", "To the start or the end of the line"},
+    {"Shift-F10", "Program information"},
+    {"F1", "These keys"},
+};
 
 class EditorScreen {
  public:
@@ -130,6 +144,9 @@ EditorExit RunInternalEditor(const std::string& fileName) {
         case ui::scan::End:
           text.CursorEnd();
           break;
+        case ui::scan::F1:
+          ui::ShowHelpWindow("Internal editor", kEditorHelp);
+          continue;
         default:
           continue;
       }

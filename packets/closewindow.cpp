@@ -7,7 +7,10 @@
 #include "config/languageformats.h"
 #include "model/openpacket.h"
 #include "packets/closing.h"
+#include "platform/files.h"
+#include "ui/dialogs.h"
 #include "ui/editline.h"
+#include "ui/helpwindow.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
@@ -16,6 +19,8 @@ namespace packets {
 namespace {
 
 constexpr uint8_t kCheckMark = 251;
+// The field is at least as wide as a DOS name; names may be as long as the field editor takes.
+constexpr int kShortNameLength = 12, kLongestName = 255;
 
 struct Option {
   int text;
@@ -45,24 +50,57 @@ void EditDescription() {
   options.hasDescription = result != ui::kEditEsc && !options.descriptionText.empty();
 }
 
+// A name the packet directory can take: no path, no pattern.
+bool IsNewNameAccepted(const std::string& name) { return platform::IsPlainLiteralFileName(name); }
+
+// The number editor. The field holds names as long as the system allows, and starts as every form field
+// does: the first typed character replaces the suggested name. A name that is not a plain file name is
+// refused, and the field stays with it for correcting.
 void EditNewName() {
   CloseOptions& options = Session().closeOptions;
   const std::string& name = model::PacketState().packetFileName;
   ui::ScreenGuard guard;
-  int c = ui::Screen().columns / 2;
-  std::string label = config::GetLanguageText(55);
+  const int columns = ui::Screen().columns;
+  const int c = columns / 2;
+  const std::string label = config::GetLanguageText(55);
+  const int width = std::clamp(int(std::max(options.newName.size(), name.size())), kShortNameLength, columns - 12);
   int inner = std::max({int(std::string_view(config::GetLanguageText(54)).size()) + 2,
-                        int(label.size() + name.size()), 14});
-  int half = inner / 2 + 2;
+                        int(label.size() + name.size()), width + 2});
+  inner = std::min(inner, columns - 6);
+  const int half = inner / 2 + 2;
   ui::OpenWindow(c - half, 11, c + half + 1, 16, config::GetColour(40), config::GetColour(41),
                  config::GetLanguageText(54));
-  int x = ui::CentredColumn(label.size() + name.size());
+  const int x = std::max(c - half + 2, ui::CentredColumn(label.size() + name.size()));
   ui::PutText(x, 13, label, config::GetColour(42));
-  ui::PutText(x + int(label.size()), 13, name, config::GetColour(43));
-  ui::EditLineResult result =
-      ui::EditLine(c - 6, 14, 12, 12, options.newName, 0, config::GetColour(6), config::GetColour(6), config::GetColour(43));
-  options.renameIt = result != ui::kEditEsc && !options.newName.empty();
+  ui::PutText(x + int(label.size()), 13, name.substr(0, size_t(std::max(0, c + half - x - int(label.size())))),
+              config::GetColour(43));
+
+  ui::FormHotkeysState saved = ui::FormHotkeys();
+  ui::FormHotkeys() = ui::FormHotkeysState{};
+  std::string edited = options.newName;
+  ui::EditLineResult result;
+  for (;;) {
+    result = ui::EditLine(c - width / 2, 14, kLongestName, width, edited, ui::kEditFormMode, config::GetColour(6),
+                          config::GetColour(6), config::GetColour(43));
+    if (result == ui::kEditEsc || edited.empty() || IsNewNameAccepted(edited)) break;
+    ui::ErrorBox("\"" + edited + "\" is not a plain file name");
+    // Back with the cursor after the refused name.
+    ui::FormHotkeys().fieldCursor = std::min(int(edited.size()) + 1, width);
+    ui::FormHotkeys().fieldOffset = std::max(0, int(edited.size()) + 1 - width);
+  }
+  ui::FormHotkeys() = saved;
+  if (result != ui::kEditEsc) options.newName = edited;
+  options.renameIt = result != ui::kEditEsc && !edited.empty();
   if (options.renameIt && options.deleteIt) options.deleteIt = false;
+}
+
+// F1 in the close window.
+void ShowCloseWindowHelp() {
+  ui::HelpRows rows = ui::MenuEntryHelp({49, 50, 51, 52, 240}, true);
+  rows.push_back({"Enter", "Close the packet as chosen"});
+  rows.push_back({"Esc", "Back to the packet menu"});
+  ui::AddCommonHelp(rows);
+  ui::ShowHelpWindow("Close window", rows);
 }
 
 // Carries out the option whose text is given.
@@ -121,6 +159,7 @@ bool AskCloseOptions() {
       char letter = ui::AltKeyCharacter(key.scan);
       text = letter ? optionOf(uint8_t(letter)) : 0;
       if (!text && key.scan == ui::scan::AltJ) ui::RunShell();
+      if (!text && key.scan == ui::scan::F1) ShowCloseWindowHelp();
     } else if (key.ch == ui::kEnter) {
       return true;
     } else if (key.ch == ui::kEsc) {

@@ -315,7 +315,11 @@ void ShowPacketList(const std::string& openAtOnce) {
     list.barAttr = GetColour(28);
     list.normalAttr = GetColour(18);
     list.drawItem = [&screen](int row, int item) { screen.DrawRow(row, item); };
-    ui::AddPickListKey(0, ui::scan::Delete, [&screen](ui::PickList& l) { return screen.DeleteWindow(l); }, list);
+    ui::AddPickListKey(0, ui::scan::Delete, [&screen](ui::PickList& l) { return screen.DeleteWindow(l); }, list,
+                       "Delete the packet or its reply packet");
+    list.helpScreen = "Packet list";
+    list.enterHelp = "Open the packet, or go into the directory";
+    list.escHelp = "Back to the main menu";
     uint32_t chosen = ui::RunPickList(list);
     if (chosen == 0) {
       if (screen.entries.empty()) continue;  // the last packet was deleted: say so

@@ -7,6 +7,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/templatehook.h"
 #include "packets/closing.h"
@@ -85,11 +86,14 @@ TextMenu MakeMenu() {
   menu.labelAttr = config::GetColour(5);
   menu.hotAttr = config::GetColour(7);
   menu.barAttr = config::GetColour(8);
+  menu.helpScreen = "Packet menu";
+  menu.escapeHelp = "Close the packet";
   return menu;
 }
 
 void DrawMenu(TextMenu& menu, int bar) {
   config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
+  config::LoadTablesFromPreferences();
   DrawReplyCount();
   menu.Draw();
   menu.Mark(bar);
@@ -144,9 +148,21 @@ void RunPacketMenu() {
       bar = kClose;
       menu.Mark(bar);
     }
-    if (what == MenuKey::Chosen && bar == kAreaList && areaListRunner) areaListRunner();
-    if (what == MenuKey::Chosen && bar == kOfflineConfig) OfflineConfiguration(44, 4, 76, 12);
-    // Outbound mail, message entry, bulletins and new files lead back here until they are in the program.
+    if (what == MenuKey::Chosen) {
+      switch (bar) {
+        case kAreaList:
+          if (areaListRunner) areaListRunner();
+          break;
+        case kOutbound: ui::LaterFeatureNotice("The outbound mail manager"); break;
+        case kNewMessage:
+          if (newMessageWriter) newMessageWriter();
+          break;
+        case kBulletins: ui::LaterFeatureNotice("The bulletin viewer"); break;
+        case kNewFiles: ui::LaterFeatureNotice("The new-files list"); break;
+        case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;
+        default: break;
+      }
+    }
     if (bar == kClose && CloseFromMenu()) break;
   }
   ui::RestoreScreen(saved);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "config/language.h"
+#include "ui/helpwindow.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
 
@@ -50,6 +51,8 @@ MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key) {
       return MenuKey::Moved;
     }
     if (key.scan == ui::scan::AltJ) ui::RunShell();
+    if (key.scan == ui::scan::F1 && !menu.helpScreen.empty())
+      ui::ShowHelpWindow(menu.helpScreen, ui::MenuHelp(menu.texts, menu.escapeHelp));
     return MenuKey::None;
   }
   if (key.ch == ui::kEsc) return MenuKey::Escape;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/input.h"
@@ -15,6 +16,8 @@ struct TextMenu {
   int barLeft = 0, barRight = 0;
   uint8_t backAttr = 0, labelAttr = 0, hotAttr = 0, barAttr = 0;
   std::vector<char> hot;   // hot letter of each entry as drawn
+  // With a screen name F1 shows the menu's keys; escape tells what Esc does.
+  std::string helpScreen, escapeHelp;
 
   int Count() const { return int(texts.size()); }
   void DrawEntry(int i);
@@ -29,8 +32,9 @@ struct TextMenu {
 
 // What a key does in a menu whose bar is on entry bar.
 enum class MenuKey { None, Moved, Chosen, Escape };
-// Moves the bar (Up, Down with wrap-around), runs the shell on Alt-J, and tells whether an entry was
-// chosen (Enter or a hot letter; then bar is that entry) or Esc pressed. The bar is redrawn on moves.
+// Moves the bar (Up, Down with wrap-around), runs the shell on Alt-J, shows the keys on F1, and tells
+// whether an entry was chosen (Enter or a hot letter; then bar is that entry) or Esc pressed. The bar is
+// redrawn on moves.
 MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key);
 
 }  // namespace packets

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -50,6 +51,9 @@ class Console {
   // Hands the terminal to a child program and takes it back afterwards.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // While the terminal is handed over: clears it and writes one line of code page 437 text in a PC text
+  // attribute at its top, leaving the cursor at the start of the next line.
+  virtual void ShowBanner(const std::string& text, uint8_t attribute) = 0;
 
   // Gives the terminal back to the user for good (exit, fatal error, signal). Safe to call twice.
   virtual void Shutdown() = 0;

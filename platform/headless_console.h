@@ -35,6 +35,9 @@ class HeadlessConsole : public Console {
   const CursorState& Cursor() const { return cursor_; }
   int BellCount() const { return bells_; }
   int SuspendCount() const { return suspends_; }
+  // The last banner shown on the handed-over terminal, and its attribute.
+  const std::string& Banner() const { return banner_; }
+  uint8_t BannerAttribute() const { return bannerAttribute_; }
   void Resize(int columns, int rows);
   // The screen as it stood each time a key was taken (what the user saw when pressing it).
   void RecordScreens(bool on) { recording_ = on; }
@@ -52,6 +55,10 @@ class HeadlessConsole : public Console {
   void Bell() override { ++bells_; }
   void Suspend() override { ++suspends_; }
   void Resume() override {}
+  void ShowBanner(const std::string& text, uint8_t attribute) override {
+    banner_ = text;
+    bannerAttribute_ = attribute;
+  }
   void Shutdown() override {}
 
  private:
@@ -68,6 +75,8 @@ class HeadlessConsole : public Console {
   std::vector<std::string> screens_;
   int bells_ = 0;
   int suspends_ = 0;
+  std::string banner_;
+  uint8_t bannerAttribute_ = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/process.h"
 
-#include "platform/cp437.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -166,16 +164,13 @@ int RunProgram(const std::string& program, const std::string& arguments, bool qu
   return RunArgv(argv, quiet);
 }
 
-int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner) {
+int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner, uint8_t bannerAttribute) {
   if (argv.empty()) return kCannotStart;
   std::string file = FindProgram(argv[0]);
   if (file.empty()) return kCannotStart;
   std::fflush(nullptr);  // what we printed must not come out after the child's output
   ActiveConsole().Suspend();
-  if (!banner.empty()) {
-    std::fputs((Cp437ToUtf8(banner) + "\n").c_str(), stdout);
-    std::fflush(stdout);
-  }
+  if (!banner.empty()) ActiveConsole().ShowBanner(banner, bannerAttribute);
   int status;
   {
     IgnoreTerminalSignals ignore;

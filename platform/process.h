@@ -2,6 +2,7 @@
 // program is started directly, so names that come from packets cannot change what a command does.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ std::vector<std::string> ExpandWildcardWords(const std::vector<std::string>& wor
 // The terminal is handed over before and taken back after. quiet sends standard output and error to
 // /dev/null. Returns the exit status, 127 when the program cannot be started.
 int RunProgram(const std::string& program, const std::string& arguments, bool quiet);
-// Runs an argument vector as is (no splitting or wildcard expansion). A banner is printed on the
-// terminal once it is handed over (the shell's "type exit to return" line).
-int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner = "");
+// Runs an argument vector as is (no splitting or wildcard expansion). A banner (the shell's "type exit to
+// return" line, code page 437 text) is shown in its PC attribute on the cleared terminal once it is
+// handed over.
+int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner = "",
+            uint8_t bannerAttribute = 0x07);
 // The user's command interpreter: $SHELL, else /bin/sh.
 std::string ShellProgram();
 // The running program's process number.

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_restore.h"
@@ -343,6 +344,29 @@ void TerminalConsole::Resume() {
   // The child program drew over the screen: everything goes out again.
   s.repaint = true;
   wrefresh(stdscr);
+}
+
+void TerminalConsole::ShowBanner(const std::string& text, uint8_t attribute) {
+  State& s = *s_;
+  if (s.ended || !s.suspended) return;
+  std::string clear = Capability("clear");
+  std::string out = clear.empty() ? "\x1b[H\x1b[2J" : clear;
+  const TerminalStyle style = PcAttributeToTerminal(attribute, s.colourCount);
+  if (style.bold) out += Capability("bold");
+  if (style.reverse) out += Capability("rev");
+  const std::string setaf = Capability("setaf"), setab = Capability("setab");
+  if (style.fg >= 0 && !setaf.empty()) out += tiparm(setaf.c_str(), style.fg);
+  if (style.bg >= 0 && !setab.empty()) out += tiparm(setab.c_str(), style.bg);
+  for (char c : text) {
+    const char32_t glyph = CellGlyph(uint8_t(c), s.unicode);
+    if (s.unicode)
+      AppendUtf8(out, glyph);
+    else
+      out += char(glyph);
+  }
+  const std::string sgr0 = Capability("sgr0");
+  out += (sgr0.empty() ? std::string("\x1b[0m") : sgr0) + "\r\n";
+  WriteToTerminal(out.data(), out.size());
 }
 
 void TerminalConsole::Shutdown() {

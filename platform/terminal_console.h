@@ -29,6 +29,7 @@ class TerminalConsole : public Console {
   void Bell() override;
   void Suspend() override;
   void Resume() override;
+  void ShowBanner(const std::string& text, uint8_t attribute) override;
   void Shutdown() override;
 
  private:

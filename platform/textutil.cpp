@@ -34,4 +34,22 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> WrapText(std::string_view text, size_t width) {
+  if (width == 0) width = 1;
+  std::vector<std::string> lines;
+  while (text.size() > width) {
+    size_t cut = text.find_last_of(' ', width);
+    size_t next = cut + 1;
+    if (cut == std::string_view::npos || cut == 0) {
+      cut = text.find_last_of('/', width - 1);
+      cut = cut == std::string_view::npos || cut == 0 ? width : cut + 1;
+      next = cut;
+    }
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(next);
+  }
+  lines.emplace_back(text);
+  return lines;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,5 +22,9 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
 // a-z made A-Z; every other byte stays, whatever the locale.
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 std::string UpperAscii(std::string_view text);
+
+// The text in lines of at most width characters (width at least 1) for a window: each broken at the last
+// blank that fits (the blank goes), else after the last "/" of a path, else where the width ends.
+std::vector<std::string> WrapText(std::string_view text, size_t width);
 
 }  // namespace platform

@@ -78,16 +78,27 @@ class AreaListScreen {
     list_.bar = 0;
     list_.top = 0;
     list_.drawItem = [this](int row, int item) { DrawRow(row, item); };
-    ui::AddPickListKey(ui::kTab, 0, [this](ui::PickList&) { return NextUnread(); }, list_);
-    ui::AddPickListKey(0, ui::scan::ShiftTab, [this](ui::PickList&) { return PreviousUnread(); }, list_);
-    ui::AddPickListKey(0, ui::scan::AltTab, [this](ui::PickList&) { return PreviousUnread(); }, list_);
-    ui::AddPickListKey('E', 0, [this](ui::PickList&) { return WriteInHighlightedArea(); }, list_);
+    ui::AddPickListKey(ui::kTab, 0, [this](ui::PickList&) { return NextUnread(); }, list_,
+                       "Next area with unread messages");
+    ui::AddPickListKey(0, ui::scan::ShiftTab, [this](ui::PickList&) { return PreviousUnread(); }, list_,
+                       "Previous area with unread messages");
+    ui::AddPickListKey(0, ui::scan::AltTab, [this](ui::PickList&) { return PreviousUnread(); }, list_,
+                       "Previous area with unread messages");
+    ui::AddPickListKey('E', 0, [this](ui::PickList&) { return WriteInHighlightedArea(); }, list_,
+                       "Write a new message in the area");
     // The personal-mail scan, the reply-marked list and the keyword search take these keys once they are
     // in the program.
-    ui::AddPickListKey(0, kScanAltP, [](ui::PickList&) { return 0; }, list_);
-    ui::AddPickListKey(0, kScanAltR, [](ui::PickList&) { return 0; }, list_);
-    ui::AddPickListKey('K', 0, [](ui::PickList&) { return 0; }, list_);
-    ui::AddPickListKey(0, kScanAltD, [](ui::PickList&) { return PurgeDeleted() ? 1 : 0; }, list_);
+    ui::AddPickListKey(0, kScanAltP, [](ui::PickList&) { return Later("The personal mail scan"); }, list_,
+                       "Personal mail");
+    ui::AddPickListKey(0, kScanAltR, [](ui::PickList&) { return Later("The list of messages marked for reply"); },
+                       list_, "Read the messages marked for reply");
+    ui::AddPickListKey('K', 0, [](ui::PickList&) { return Later("The keyword search"); }, list_,
+                       "Keyword search over the whole packet");
+    ui::AddPickListKey(0, kScanAltD, [](ui::PickList&) { return PurgeDeleted() ? 1 : 0; }, list_,
+                       "Remove the messages marked for deletion (Blue Wave)");
+    list_.helpScreen = "Area list";
+    list_.enterHelp = "Read the area under the bar";
+    list_.escHelp = "Back to the packet menu";
   }
 
   // Runs the list until Esc; every choice reads the area or asks about writing into an empty one.
@@ -109,6 +120,11 @@ class AreaListScreen {
   std::string AreaNumber(uint32_t area) { return platform::FieldText(packet_.GetArea(area)->areaNumber); }
 
   uint32_t Position() const { return uint32_t(list_.bar + list_.top); }
+
+  static int Later(const char* feature) {
+    ui::LaterFeatureNotice(feature);
+    return 0;
+  }
 
   // Areas that cannot be selected never count as holding unread mail.
   bool HasUnread(uint32_t item) {

@@ -28,6 +28,7 @@
 #include "reader/threads.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
+#include "ui/helpwindow.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
 
@@ -339,8 +340,13 @@ ReaderAction Setup() {
   return ReaderAction::Reload;
 }
 
-// The help screen was never written.
-ReaderAction OnlineHelp() { return ReaderAction::Wait; }
+// The keys of readmsg.kbd as the reader uses them.
+ReaderAction OnlineHelp() {
+  ui::HelpRows rows = ui::KeyBindingHelp(Reader().keys);
+  rows.push_back({"Shift-F10", "Program information"});
+  ui::ShowHelpWindow("Message reader", rows);
+  return ReaderAction::Wait;
+}
 
 ReaderAction Rot13() {
   model::TextOptions().rot13Display = !model::TextOptions().rot13Display;

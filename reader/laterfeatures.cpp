@@ -5,6 +5,7 @@
 #include "entry/messageentry.h"
 #include "model/mailpacket.h"
 #include "reader/readerstate.h"
+#include "ui/dialogs.h"
 #include "ui/screen.h"
 
 namespace reader {
@@ -30,21 +31,20 @@ uint32_t PickNewMessageArea() {
 }
 bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
 
-// Comes with the search; until then nothing matches.
-bool KeywordSearch(uint32_t, ReaderView, uint32_t) { return false; }
+// Comes with the search; until then the key says so and nothing matches.
+bool KeywordSearch(uint32_t, ReaderView, uint32_t) {
+  ui::LaterFeatureNotice("The keyword search");
+  return false;
+}
 // Without a search there are no hits to mark.
 void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char) { ui::PutText(x, y, text, attr); }
 
-// Comes with the translation table manager.
-void ChooseTranslationTable(uint8_t) {}
-// Comes with the outbound mail manager.
-void OpenOutboundMail(uint32_t) {}
-// Comes with the ANSI viewer.
-void ShowAnsiFile(const std::string&) {}
-// Comes with the address book.
-void ShowAddressBook() {}
-void AdoptToAddressBook(bool) {}
-// Comes with PGP.
-void PgpAddKey() {}
+// Each of these keys says that its function comes later, until the function is in the program.
+void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
+void OpenOutboundMail(uint32_t) { ui::LaterFeatureNotice("The outbound mail manager"); }
+void ShowAnsiFile(const std::string&) { ui::LaterFeatureNotice("The ANSI viewer"); }
+void ShowAddressBook() { ui::LaterFeatureNotice("The address book"); }
+void AdoptToAddressBook(bool) { ui::LaterFeatureNotice("The address book"); }
+void PgpAddKey() { ui::LaterFeatureNotice("PGP"); }
 
 }  // namespace reader

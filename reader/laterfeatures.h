@@ -1,6 +1,6 @@
 // What the reader hands over to features outside it: message entry with its area pickers; and search,
 // translation table choice, the outbound mail manager, the ANSI viewer, the address book and PGP, each of
-// which does nothing until its feature lands and replaces the body.
+// which tells the user that it comes later until its feature lands and replaces the body.
 #pragma once
 
 #include <cstdint>

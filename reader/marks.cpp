@@ -108,14 +108,15 @@ void AddListToggleKeys(ui::PickList& list, std::function<uint32_t(uint32_t posit
     uint8_t character, scanCode;
     bool mark;
     uint8_t bit;
+    const char* help;
   };
   static constexpr ListKey kKeys[] = {
-      {'*', 0, false, uint8_t(model::kMsgRead)},
-      {'~', 0, false, uint8_t(model::kMsgReplied)},
-      {kCtrlR, 0, true, uint8_t(model::kMarkReply >> 8)},
-      {kCtrlS, 0, true, uint8_t(model::kMarkSave >> 8)},
-      {kCtrlP, 0, true, uint8_t(model::kMarkPrint >> 8)},
-      {0, ui::scan::Delete, true, uint8_t(model::kMarkDelete >> 8)},
+      {'*', 0, false, uint8_t(model::kMsgRead), "Toggle the Read flag"},
+      {'~', 0, false, uint8_t(model::kMsgReplied), "Toggle the Replied flag"},
+      {kCtrlR, 0, true, uint8_t(model::kMarkReply >> 8), "Toggle the Reply mark"},
+      {kCtrlS, 0, true, uint8_t(model::kMarkSave >> 8), "Toggle the Save mark"},
+      {kCtrlP, 0, true, uint8_t(model::kMarkPrint >> 8), "Toggle the Print mark"},
+      {0, ui::scan::Delete, true, uint8_t(model::kMarkDelete >> 8), "Toggle the Del mark"},
   };
   auto select = std::make_shared<std::function<uint32_t(uint32_t)>>(std::move(selectMessage));
   for (const ListKey& key : kKeys) {
@@ -131,7 +132,7 @@ void AddListToggleKeys(ui::PickList& list, std::function<uint32_t(uint32_t posit
           // The list draws the row again and puts the bar back on it.
           return 0;
         },
-        list);
+        list, key.help);
   }
 }
 

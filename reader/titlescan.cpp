@@ -196,11 +196,16 @@ TitleScanResult TitleScan() {
   list.barAttr = GetColour(ColourEntry::ListBar);
   list.normalAttr = GetColour(ColourEntry::ListRow);
   list.drawItem = [](int row, int item) { DrawTitleScanRow(row, uint32_t(std::max(item, 0))); };
-  ui::AddPickListKey(ui::kTab, 0, [](ui::PickList& l) { return ThreadKey(l, true); }, list);
-  ui::AddPickListKey(0, ui::scan::ShiftTab, [](ui::PickList& l) { return ThreadKey(l, false); }, list);
-  ui::AddPickListKey(0, ui::scan::AltTab, [](ui::PickList& l) { return ThreadKey(l, false); }, list);
-  ui::AddPickListKey('E', 0, NewMessageKey, list);
+  ui::AddPickListKey(ui::kTab, 0, [](ui::PickList& l) { return ThreadKey(l, true); }, list, "Next thread");
+  ui::AddPickListKey(0, ui::scan::ShiftTab, [](ui::PickList& l) { return ThreadKey(l, false); }, list,
+                     "Previous thread");
+  ui::AddPickListKey(0, ui::scan::AltTab, [](ui::PickList& l) { return ThreadKey(l, false); }, list,
+                     "Previous thread");
+  ui::AddPickListKey('E', 0, NewMessageKey, list, "Write a new message in the area");
   AddListToggleKeys(list, [](uint32_t position) { return SelectPosition(position); });
+  list.helpScreen = "Title scan";
+  list.enterHelp = "Read the message under the bar";
+  list.escHelp = "Leave the reader";
 
   const uint32_t chosen = ui::RunPickList(list);
   if (chosen == 0) return TitleScanResult::Leave;

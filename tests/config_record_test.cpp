@@ -46,7 +46,7 @@ TEST_F(ConfigFileTest, MissingFileIsCreatedWithDefaultsAtTheirOffsets) {
       {37, 256, "zip -u -j -9"},          {293, 256, "unzip -o -j"},
       {549, 256, "arj u -jm -y"},         {805, 256, "arj e -y"},
       {1317, 256, "unrar-free -f --extract-no-paths"},
-      {2085, 256, "lha u"},               {2341, 256, "lha e"},
+      {2085, 256, "lha u"},               {2341, 256, "lhasa efi"},
       {3109, 256, "!"},                   {6437, 256, start + "data"},
       {6693, 256, start + "download"},    {6949, 256, start + "upload"},
       {7205, 256, start + "work"},        {7461, 256, start + "reply"},
@@ -130,6 +130,25 @@ TEST(ConfigNormalise, DirectoriesGetSeparatorsAndKeepUnpackedIsCleared) {
   EXPECT_EQ(platform::FieldText(r.oldPacketDir), "");
   EXPECT_EQ(platform::FieldText(r.tempMessageFile), "msgtemp.txt");
   EXPECT_EQ(platform::FieldText(r.pgpPath), platform::FieldText(r.pgpPath));  // untouched
+}
+
+TEST_F(ConfigFileTest, OldLhaExtractDefaultBecomesTheNewOne) {
+  // "lha e" (jlha) was the first default: it keeps the paths stored in an archive. A command of the
+  // user's own stays as it is.
+  ScopedCwd cwd(dir.path());
+  for (const auto& [stored, loaded] : {std::pair<std::string, std::string>{"lha e", "lhasa efi"},
+                                       {"lha x -w=here", "lha x -w=here"},
+                                       {"lhasa efi", "lhasa efi"}}) {
+    ConfigRecord old;
+    SetConfigDefaults(old, dir.dir());
+    platform::SetFieldText(old.lhaUnpackCommand, stored);
+    std::ofstream(dir.file("CorDOS.CFG"), std::ios::binary).write(reinterpret_cast<const char*>(&old), sizeof old);
+    Config() = ConfigState{};
+    Config().configFileName = "CorDOS.CFG";
+    ASSERT_FALSE(LoadConfig());
+    NormaliseConfig(Cfg());
+    EXPECT_EQ(platform::FieldText(Cfg().lhaUnpackCommand), loaded) << stored;
+  }
 }
 
 TEST(ConfigNormalise, MarginsGiveTheTextWidth) {

@@ -6,6 +6,7 @@
 
 #include "config/startup.h"
 #include "support/fixture.h"
+#include "support/help.h"
 
 using testsupport::ScopedCwd;
 using testsupport::TempDir;
@@ -57,8 +58,9 @@ TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
   Key(27);
   Ext(80);     // quit question: bar to "stay"
   Keys("\r");  // back to the menu, the bar on "quit"
-  Ext(72);     // to "setup", whose screen is not in the program yet: back to the menu
+  Ext(72);     // to "setup", whose screen is not in the program yet: a notice, back to the menu
   Keys("\r");
+  Keys(" ");
   Ext(80);  // "quit"
   Ext(80);  // wraps to the first entry
   Ext(72);  // and back to "quit"
@@ -69,6 +71,35 @@ TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
   Key(uint8_t(hot[1]));
   EXPECT_TRUE(Run().thanks);
   EXPECT_EQ(console().PendingInput(), 0u);
+}
+
+TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
+  Install();
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts"})
+    fs::create_directory(home.file(dir));
+  console().RecordScreens(true);
+  Keys(" ");  // the "created new" message
+  Ext(ui::scan::F1);
+  Key(27);  // the help goes
+  for (int text : {2, 3}) {
+    const char* hot = std::strchr(config::GetLanguageText(text), '~');
+    ASSERT_NE(hot, nullptr);
+    Key(uint8_t(hot[1]));
+    Keys(" ");  // the notice goes
+  }
+  Key(27);
+  Keys("\r");
+  EXPECT_TRUE(Run().thanks);
+  EXPECT_EQ(console().PendingInput(), 0u);
+  for (int text = 1; text <= 4; ++text) {
+    const std::string t = config::GetLanguageText(text);
+    const std::string hot(1, char(std::toupper(uint8_t(t[t.find('~') + 1]))));
+    EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", hot, ui::HotTextPlain(t))) << text;
+  }
+  EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Esc", "Quit"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Shift-F10", "Program information"));
+  EXPECT_TRUE(console().SawText("Building replies without the mail comes in a later version."));
+  EXPECT_TRUE(console().SawText("The setup program comes in a later version."));
 }
 
 TEST_F(StartupTest, MissingOrDamagedFilesEndWithCodeOne) {
@@ -101,8 +132,11 @@ TEST_F(StartupTest, BadCommandLineShowsHelpAndEndsWithZero) {
     config::RunResult r = Run(args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(r.thanks);
-    EXPECT_TRUE(console().SawText("cor386.exe [/v] [/c<fname>] [/m] [packet.000]"));
+    EXPECT_TRUE(console().SawText("cor386 [/v] [/c<fname>] [/m] [packet]"));
     EXPECT_TRUE(console().SawText("Corvalind/386 v1.00b - Command line help"));
+    EXPECT_TRUE(console().SawText("/m : Accepted for older command lines; it changes nothing."));
+    EXPECT_FALSE(console().SawText(".exe"));
+    EXPECT_FALSE(console().SawText("MDA"));
   }
   EXPECT_FALSE(fs::exists(home.file("CorDOS.CFG")));
 }

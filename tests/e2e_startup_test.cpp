@@ -56,7 +56,10 @@ TEST(WholeProgram, HelpScreenForABadOption) {
   TempDir home;
   InstallDataFiles(home);
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path(), "/x"});
-  ASSERT_TRUE(tmux.WaitFor("cor386.exe [/v] [/c<fname>] [/m] [packet.000]")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("cor386 [/v] [/c<fname>] [/m] [packet]")) << tmux.Screen();
+  // Nothing of another system: no ".exe", no display adapters.
+  EXPECT_EQ(tmux.Screen().find(".exe"), std::string::npos) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("MDA"), std::string::npos) << tmux.Screen();
   tmux.Keys("Enter");
   EXPECT_EQ(tmux.WaitForExit(), 0);
   EXPECT_FALSE(fs::exists(home.file("CorDOS.CFG")));

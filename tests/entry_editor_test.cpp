@@ -11,6 +11,7 @@
 #include "entry/editor.h"
 #include "entry/editortext.h"
 #include "support/fixture.h"
+#include "support/help.h"
 #include "ui/input.h"
 
 using entry::EditorExit;
@@ -446,6 +447,22 @@ TEST_F(EditorTest, ShowsTheHelpLineAndColoursLinesByKind) {
   EXPECT_EQ(console().AttrAt(1, 4), 0x0E);
   EXPECT_EQ(console().Cursor().x, 2);
   EXPECT_EQ(console().Cursor().y, 2);
+}
+
+TEST_F(EditorTest, F1ListsTheKeysAndLeavesTheTextAsItWas) {
+  WriteAll(file_, "kept\r\n");
+  console().RecordScreens(true);
+  Ext(ui::scan::F1);
+  Key(ui::kEsc);  // the help goes
+  Keys("!");
+  Key(kCtrlX);
+  EXPECT_EQ(Run(), EditorExit::Saved);
+  EXPECT_EQ(ReadAll(file_), "!kept\r");
+  const std::string screen = "Internal editor";
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Ctrl-X", "Save the text and leave"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Ctrl-A", "Leave without saving"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Ctrl-Y", "Remove the line"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Backspace", "Delete the character before the cursor"));
 }
 
 TEST_F(EditorTest, TheTextScrollsWithTheCursor) {

@@ -12,6 +12,7 @@
 #include "packets/packetinfo.h"
 #include "packets/restartfile.h"
 #include "platform/files.h"
+#include "tests/support/help.h"
 #include "tests/support/packet_home.h"
 #include "ui/screen.h"
 
@@ -48,6 +49,13 @@ class PacketCloseTest : public PacketHomeTest {
       records.push_back(r);
     }
     return records;
+  }
+  // The close window of MYBBS.SU1 as opening leaves it with nothing chosen: the next number suggested.
+  static void FreshCloseWindow() {
+    model::PacketState().packetFileName = "MYBBS.SU1";
+    model::PacketState().packetBaseName = "MYBBS";
+    packets::Session().closeOptions = packets::CloseOptions{};
+    packets::Session().closeOptions.newName = "MYBBS.001";
   }
   uint32_t TotalMessages() const {
     uint32_t total = 0;
@@ -356,11 +364,8 @@ TEST_F(PacketCloseTest, CloseWindowKeys) {
       {"description left with Esc", keys({'e', 'H', 'i', ui::kEsc, ui::kEnter}), true, false, false, false, false,
        false, "Hi"},
   };
-  model::PacketState().packetFileName = "MYBBS.SU1";
-  model::PacketState().packetBaseName = "MYBBS";
   for (const Case& c : cases) {
-    packets::Session().closeOptions = packets::CloseOptions{};
-    packets::Session().closeOptions.newName = "MYBBS.001";
+    FreshCloseWindow();
     c.keys();
     console().RecordScreens(true);
     EXPECT_EQ(packets::AskCloseOptions(), c.closes) << c.what;
@@ -376,6 +381,90 @@ TEST_F(PacketCloseTest, CloseWindowKeys) {
   }
   EXPECT_TRUE(console().SawText(config::GetLanguageText(48) + std::string("MYBBS.SU1")));
   for (int text : {49, 50, 51, 52, 240}) EXPECT_TRUE(console().SawText("[ ] " + Plain(text))) << text;
+}
+
+TEST_F(PacketCloseTest, RenameFieldReplacesTheSuggestedNameAndTakesOnlyPlainNames) {
+  struct Case {
+    const char* what;
+    std::function<void()> keys;
+    std::string newName;
+    bool refused;  // an error window was shown on the way
+  };
+  auto type = [this](const std::string& text) {
+    for (char c : text) Key(uint8_t(c));
+  };
+  const Case cases[] = {
+      {"typed name replaces the suggestion", [&] { Key('n'), type("OTHER.005"), Key(ui::kEnter); }, "OTHER.005",
+       false},
+      {"Enter keeps the suggestion", [&] { Key('n'), Key(ui::kEnter); }, "MYBBS.001", false},
+      {"after End typing goes on", [&] { Key('n'), Ext(ui::scan::End), type("X"), Key(ui::kEnter); }, "MYBBS.001X",
+       false},
+      {"a name with a slash stays for correcting",
+       [&] {
+         Key('n'), type("../x/"), Key(ui::kEnter);
+         Key(' ');  // the error window
+         for (int i = 0; i < 5; ++i) Key(ui::kBackspace);
+         type("FINE.002"), Key(ui::kEnter);
+       },
+       "FINE.002", true},
+      {"dot dot is no name either",
+       [&] {
+         Key('n'), type(".."), Key(ui::kEnter);
+         Key(' ');
+         Key(ui::kBackspace), Key(ui::kBackspace), type("OK.1"), Key(ui::kEnter);
+       },
+       "OK.1", true},
+  };
+  for (const Case& c : cases) {
+    FreshCloseWindow();
+    c.keys();
+    Key(ui::kEnter);  // close
+    console().RecordScreens(true);
+    EXPECT_TRUE(packets::AskCloseOptions()) << c.what;
+    EXPECT_EQ(console().PendingInput(), 0u) << c.what;
+    EXPECT_EQ(packets::Session().closeOptions.newName, c.newName) << c.what;
+    EXPECT_TRUE(packets::Session().closeOptions.renameIt) << c.what;
+    EXPECT_EQ(console().SawText("is not a plain file name"), c.refused) << c.what;
+    console().RecordScreens(false);
+  }
+}
+
+TEST_F(PacketCloseTest, LongPacketNameIsNumberedWhole) {
+  const std::string name = "UQWKTEST-NOHDR12.SU1";  // 20 characters
+  ASSERT_EQ(name.size(), 20u);
+  fs::remove(packetPath);
+  // The board's files carry the long name too (no packet id): it is the base name of the numbered copies.
+  bw.baseName = "UQWKTEST-NOHDR12";
+  bw.packetIdForm = builders::BwPacketIdForm::kEmpty;
+  packetPath = ZipPacket(bw, name);
+  config::Cfg().packetFlags = config::kAutoRenamePacket;
+  OpenAndStayInMenu(name);
+  ASSERT_TRUE(model::CurrentPacket());
+  EXPECT_EQ(packets::Session().closeOptions.newName, "UQWKTEST-NOHDR12.001");
+  Key('n');           // the number editor shows the whole name
+  Key(ui::kEnter);    // and keeps it
+  Key(ui::kEnter);    // close
+  ASSERT_TRUE(packets::AskCloseOptions());
+  EXPECT_EQ(packets::Session().closeOptions.newName, "UQWKTEST-NOHDR12.001");
+  packets::ClosePacket();
+  EXPECT_EQ(FilesIn(Dir(config::Cfg().packetDir)), std::vector<std::string>{"UQWKTEST-NOHDR12.001"});
+}
+
+TEST_F(PacketCloseTest, F1ListsTheCloseWindowKeys) {
+  model::PacketState().packetFileName = "MYBBS.SU1";
+  console().RecordScreens(true);
+  Ext(ui::scan::F1);
+  Key(ui::kEsc);    // the help goes
+  Key(ui::kEnter);  // close
+  EXPECT_TRUE(packets::AskCloseOptions());
+  const std::string screen = "Close window";
+  for (int text : {49, 50, 51, 52, 240}) {
+    const std::string t = config::GetLanguageText(text);
+    const std::string hot(1, char(std::toupper(uint8_t(t[t.find('~') + 1]))));
+    EXPECT_TRUE(testsupport::HelpShows(console(), screen, hot + ", Alt-" + hot, Plain(text))) << text;
+  }
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Enter", "Close the packet as chosen"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Esc", "Back to the packet menu"));
 }
 
 TEST_F(PacketCloseTest, CheckMarksShowTheChoices) {

@@ -13,6 +13,7 @@
 #include "packets/session.h"
 #include "platform/files.h"
 #include "support/fixture.h"
+#include "support/help.h"
 
 using namespace packets;
 using testsupport::TempDir;
@@ -201,6 +202,22 @@ TEST_F(PacketListTest, EscLeavesWithTheScreenPutBack) {
   ShowPacketList("");
   EXPECT_EQ(Row(10).substr(9, 6), "behind");
   EXPECT_TRUE(platform::FileSize(data.file("packets.inf")) == 0);
+}
+
+TEST_F(PacketListTest, F1ListsTheListKeys) {
+  WriteFile(packets.file("MYBBS.SU1"), 40);
+  console().RecordScreens(true);
+  Ext(ui::scan::F1);
+  Key(27);  // the help goes
+  Key(27);  // the list goes
+  ShowPacketList("");
+  EXPECT_EQ(console().PendingInput(), 0u);
+  const std::string screen = "Packet list";
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Up, Down", "Move the bar"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "PgUp, PgDn", "A page up or down"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Enter", "Open the packet, or go into the directory"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Delete", "Delete the packet or its reply packet"));
+  EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Esc", "Back to the main menu"));
 }
 
 TEST_F(PacketListTest, DeleteWindowRemovesThePacketAndItsReplyPacket) {

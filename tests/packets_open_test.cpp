@@ -9,11 +9,13 @@
 #include "config/mainactions.h"
 #include "entry/templates.h"
 #include "model/templatehook.h"
+#include "packets/archivers.h"
 #include "packets/opening.h"
 #include "packets/restartfile.h"
 #include "packets/runarchiver.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "tests/support/packet_home.h"
 #include "ui/screen.h"
 
@@ -149,6 +151,25 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
   EXPECT_EQ(restart[14], 1);
   EXPECT_EQ(restart[15], 0);
   EXPECT_EQ(restart.substr(16 + 17, 12), std::string("Weekly mail\0", 12));
+}
+
+TEST_F(PacketOpenTest, LhaPacketWithStoredPathsOpensWithTheDefaultCommand) {
+  // Some boards pack their files under a directory; the default extract command leaves the paths out.
+  const std::string scratch = home.file("scratch");
+  fs::create_directories(scratch + "/MAIL");
+  builders::WriteBlueWavePacket(testsupport::SampleBwPacket(), scratch + "/MAIL/");
+  {
+    testsupport::ScopedCwd cwd(scratch);
+    std::vector<std::string> argv = {"lha", "aq", Download("MYBBS.SU1")};
+    for (const auto& entry : fs::directory_iterator(scratch + "/MAIL"))
+      argv.push_back("MAIL/" + entry.path().filename().string());
+    ASSERT_EQ(platform::RunArgv(argv, true), 0);
+  }
+  OpenAndStayInMenu("MYBBS.SU1");
+  ASSERT_TRUE(model::CurrentPacket());
+  EXPECT_EQ(model::PacketState().archiverCode, packets::kArchiverLha);
+  EXPECT_TRUE(platform::FileSize(Work("MYBBS.INF")) > 0);
+  EXPECT_FALSE(fs::exists(Work("MAIL")));
 }
 
 TEST_F(PacketOpenTest, TitleTemplateIsExpandedAtOpening) {

@@ -28,7 +28,7 @@ TEST(KeyBindings, CommandNamesInNumberOrderAndUnknownOnes) {
       {15, "Jump to message #xxxx"},
       {17, "Reply message"},
       {37, "Toggle 'Reply' mark"},
-      {47, "Display online help (DOESN'T WORK YET!)"},
+      {47, "Display online help"},
       {50, "PGP: Add new key to keyring"},
       {51, "Toggle message reformatting on/off"},
       {0, "Unknown type 0"},

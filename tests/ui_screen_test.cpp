@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "support/fixture.h"
 #include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/shell.h"
 
 using namespace ui;
 
@@ -149,6 +153,60 @@ TEST_F(ScreenDrawing, ErrorBoxIsCentredWithTitle) {
   EXPECT_TRUE(console().SawText("Corrupted mail packet"));
   console().RecordScreens(false);
   ErrorBox("");  // nothing happens, no key is read
+}
+
+TEST_F(ScreenDrawing, LongMessagesWrapInsideTheScreen) {
+  const std::string dir = "/home/someone/with/a/rather/deep/directory/for/the/mail/packets/of/every/board/";
+  const std::string message = dir + "MYBBS.SU1 -> " + dir + "../x/MYBBS.001 : Rename error";
+  ASSERT_GT(message.size(), 160u);
+  Keys("\r");
+  ErrorBox(message);
+  // The window as the key was waited for: its frame inside the 80 columns, the whole message inside it.
+  int top = 0;
+  for (int y = 1; y <= 25 && !top; ++y)
+    if (console().Row(y).find(" Error! ") != std::string::npos) top = y;
+  ASSERT_NE(top, 0);
+  int left = 0, right = 0;
+  for (int x = 1; x <= 80; ++x) {
+    if (console().CharAt(x, top) == kFrameTopLeft) left = x;
+    if (console().CharAt(x, top) == kFrameTopRight) right = x;
+  }
+  ASSERT_GT(left, 0);
+  ASSERT_GT(right, left);
+  std::string shown;
+  int y = top + 1;
+  for (; y <= 25 && console().CharAt(left, y) != kFrameBottomLeft; ++y)
+    for (int x = left + 1; x < right; ++x)
+      if (console().CharAt(x, y) != ' ') shown += char(console().CharAt(x, y));
+  EXPECT_EQ(console().CharAt(right, y), kFrameBottomRight);
+  std::string expected;
+  for (char c : message)
+    if (c != ' ') expected += c;
+  EXPECT_EQ(shown, expected);
+  // Short messages keep their one-line window, rows 10 to 14.
+  Keys("\r");
+  ErrorBox("Corrupted mail packet");
+  EXPECT_EQ(console().CharAt(40 - 10 - 2, 10), kFrameTopLeft);
+  EXPECT_EQ(console().CharAt(40 - 10 - 2, 14), kFrameBottomLeft);
+}
+
+TEST_F(ScreenDrawing, ShellGetsTheClearedTerminalWithItsNoticeInYellow) {
+  const char* old = std::getenv("SHELL");
+  const std::string kept = old ? old : "";
+  setenv("SHELL", "/bin/true", 1);
+  PutText(1, 5, "behind", 0x07);
+  RunShell();
+  if (old)
+    setenv("SHELL", kept.c_str(), 1);
+  else
+    unsetenv("SHELL");
+  EXPECT_EQ(console().SuspendCount(), 1);
+  EXPECT_EQ(console().Banner(), "Type exit to return to Corvalind/386");
+  EXPECT_EQ(console().BannerAttribute(), 14);
+  EXPECT_EQ(console().Row(1).substr(0, 36), "Type exit to return to Corvalind/386");
+  EXPECT_EQ(console().AttrAt(1, 1), 14);
+  EXPECT_EQ(console().Row(5).substr(0, 6), "      ") << "the screen was cleared";
+  EXPECT_TRUE(ScreenHas("behind")) << "and is put back afterwards";
 }
 
 TEST_F(ScreenDrawing, AskCreatePathCreatesOrDeclines) {

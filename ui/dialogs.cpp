@@ -1,22 +1,35 @@
 #include "ui/dialogs.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "config/colours.h"
 #include "platform/fileutil.h"
+#include "platform/textutil.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
 
 namespace ui {
 namespace {
+
+// One line at rows 10 to 14; a text too long for the screen wraps onto more rows, the window growing
+// downwards (and moving up when the screen ends).
 void MessageWindow(const std::string& text, uint8_t frameAttr, uint8_t titleAttr, const char* title,
                    uint8_t textAttr) {
-  int c = Screen().columns / 2;
-  int half = int(text.size()) / 2;
-  OpenWindow(c - half - 2, 10, c + half + 2, 14, frameAttr, titleAttr, title);
-  PutCentred(12, text, textAttr);
+  const ScreenState& s = Screen();
+  const std::vector<std::string> lines = platform::WrapText(text, size_t(std::max(10, s.columns - 8)));
+  size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const int c = s.columns / 2;
+  const int half = int(longest) / 2;
+  const int count = int(lines.size());
+  const int top = std::max(1, std::min(10, s.rows - count - 3));
+  OpenWindow(c - half - 2, top, c + half + 2, top + count + 3, frameAttr, titleAttr, title);
+  for (int i = 0; i < count; ++i) PutCentred(top + 2 + i, lines[size_t(i)], textAttr);
 }
+
 }  // namespace
 
 void ErrorBox(const std::string& message) {
@@ -31,6 +44,8 @@ void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t 
   MessageWindow(text, frameAttr, titleAttr, nullptr, textAttr);
   WaitKey(seconds);
 }
+
+void LaterFeatureNotice(const std::string& feature) { InfoNotice(feature + " comes in a later version.", 5); }
 
 void InfoNotice(const std::string& text, int seconds) {
   NoticeBox(text, seconds, config::GetColour(40), config::GetColour(41), config::GetColour(42));

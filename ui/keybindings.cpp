@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "ui/keynames.h"
 
 namespace ui {
 namespace {
@@ -54,7 +55,7 @@ constexpr const char* kCommandNames[kReaderCommandCount] = {
     "Toggle 'Printed' flag",
     "Jump to OS-shell",
     "Jump to configuration",
-    "Display online help (DOESN'T WORK YET!)",
+    "Display online help",
     "ROT13 crypting on/off",
     "Keyword search message",
     "PGP: Add new key to keyring",
@@ -104,6 +105,15 @@ int LookUpCommand(const KeyTable& table, Key key) {
     if (matches) return binding.command;
   }
   return 0;
+}
+
+HelpRows KeyBindingHelp(const KeyTable& table) {
+  HelpRows rows;
+  for (int command = 1; command <= kReaderCommandCount; ++command)
+    for (const KeyBinding& binding : table)
+      if (binding.command == command)
+        rows.push_back({HelpKeyName(binding.character, binding.scanCode), CommandName(command)});
+  return MergeHelpRows(rows);
 }
 
 const KeyTable& DefaultKeyBindings() {

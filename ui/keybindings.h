@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/helpwindow.h"
 #include "ui/input.h"
 
 namespace ui {
@@ -96,6 +97,10 @@ bool WriteKeyBindings(const KeyTable& table, const std::string& path = kKeyFileN
 // character regardless of letter case, an extended key the records of character 0 and its scan code.
 // 0 when no record matches; the number is returned as stored, so the caller ignores values outside 1..51.
 int LookUpCommand(const KeyTable& table, Key key);
+
+// The bindings as key help: for each command in number order the names of its keys; records of unknown
+// commands are left out.
+HelpRows KeyBindingHelp(const KeyTable& table);
 
 // The bindings shipped in data/readmsg.kbd (written from this table by tools/writekbd).
 const KeyTable& DefaultKeyBindings();

@@ -73,4 +73,10 @@ std::string KeyDisplayName(uint8_t character, uint8_t code) {
   return std::string(1, char(std::toupper(character)));
 }
 
+std::string HelpKeyName(uint8_t character, uint8_t scanCode) {
+  if (character == ' ') return "Space";
+  if (character == 27) return "Esc";
+  return KeyDisplayName(character, scanCode);
+}
+
 }  // namespace ui

@@ -10,5 +10,7 @@ namespace ui {
 std::string KeyName(uint8_t scanCode);
 // The name of a whole key: character (0 for an extended key) and scan code.
 std::string KeyDisplayName(uint8_t character, uint8_t scanCode);
+// The name of a whole key in the key help: as above, but the blank is "Space" and Esc "Esc".
+std::string HelpKeyName(uint8_t character, uint8_t scanCode);
 
 }  // namespace ui

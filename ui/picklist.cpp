@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ui/helpwindow.h"
 #include "ui/input.h"
+#include "ui/keynames.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
 
@@ -57,6 +59,18 @@ struct Runner {
     return false;
   }
 };
+
+// The key help of a list.
+HelpRows PickListHelp(const PickList& l) {
+  HelpRows rows = {
+      {"Up, Down", "Move the bar"}, {"PgUp, PgDn", "A page up or down"}, {"Home, End", "To the first or the last"}};
+  if (!l.enterHelp.empty()) rows.push_back({"Enter", l.enterHelp});
+  for (const PickListKey& key : l.keys)
+    if (!key.help.empty()) rows.push_back({HelpKeyName(key.character, key.scanCode), key.help});
+  if (!l.escHelp.empty()) rows.push_back({"Esc", l.escHelp});
+  AddCommonHelp(rows);
+  return MergeHelpRows(rows);
+}
 
 }  // namespace
 
@@ -147,6 +161,12 @@ uint32_t RunPickList(PickList& l) {
           }
           r.Mark();
           break;
+        case scan::F1:
+          if (!l.helpScreen.empty())
+            ShowHelpWindow(l.helpScreen, PickListHelp(l));
+          else if (r.RunHandlers(0, code))
+            return 0;
+          break;
         default:
           if (r.RunHandlers(0, code)) return 0;
           break;
@@ -164,8 +184,8 @@ uint32_t RunPickList(PickList& l) {
   return uint32_t(std::max(0, l.bar + l.top));
 }
 
-void AddPickListKey(uint8_t character, uint8_t scanCode, PickListHandler handler, PickList& list) {
-  list.keys.push_back({character, scanCode, std::move(handler)});
+void AddPickListKey(uint8_t character, uint8_t scanCode, PickListHandler handler, PickList& list, std::string help) {
+  list.keys.push_back({character, scanCode, std::move(handler), std::move(help)});
 }
 
 void FreePickListKeys(PickList& list) { list.keys.clear(); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -16,6 +17,7 @@ struct PickListKey {
   uint8_t character = 0;  // 0 for an extended key
   uint8_t scanCode = 0;   // used when character is 0
   PickListHandler handler;
+  std::string help;  // what the key does, for the key help; empty keys are not listed
 };
 
 struct PickList {
@@ -29,12 +31,16 @@ struct PickList {
   // Draws item (1-based) on screen row in its normal colours; also called for items past the count.
   std::function<void(int row, int item)> drawItem;
   std::vector<PickListKey> keys;
+  // With a screen name F1 shows the list's keys: the moving keys, Enter, the added keys that have a help
+  // text, and Esc.
+  std::string helpScreen, enterHelp, escHelp;
 };
 
 // Runs the list until the user chooses: the chosen item's number, or 0 after Esc or when the list
 // became empty.
 uint32_t RunPickList(PickList& list);
-void AddPickListKey(uint8_t character, uint8_t scanCode, PickListHandler handler, PickList& list);
+void AddPickListKey(uint8_t character, uint8_t scanCode, PickListHandler handler, PickList& list,
+                    std::string help = {});
 void FreePickListKeys(PickList& list);
 
 }  // namespace ui

@@ -67,6 +67,8 @@ class TmuxSession {
   // The whole pane with its history, wrapped lines joined: what a program printed as it ended scrolls up
   // when tmux marks the pane dead.
   std::string Screen() { return Tmux("capture-pane -p -J -S - -t main"); }
+  // The visible pane only, without the history above it.
+  std::string VisibleScreen() { return Tmux("capture-pane -p -t main"); }
   // The visible pane with its attributes as escape sequences.
   std::string ScreenWithAttributes() { return Tmux("capture-pane -p -e -t main"); }
 

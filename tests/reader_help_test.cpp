@@ -1,0 +1,136 @@
+// The reader's screens and their keys: F1 lists the bindings of readmsg.kbd in the reader and the keys of
+// the area list and the title scan; keys of functions that come in later versions say so.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/language.h"
+#include "reader/arealist.h"
+#include "tests/support/help.h"
+#include "tests/support/reader_fixture.h"
+#include "ui/input.h"
+#include "ui/keybindings.h"
+
+namespace {
+
+using testsupport::BwMsg;
+using testsupport::HelpShows;
+using testsupport::OneArea;
+using testsupport::ReaderTest;
+using C = ui::ReaderCommand;
+namespace scan = ui::scan;
+
+constexpr uint8_t kAlt3 = 122, kAltB = 48, kAltC = 46, kAltD = 32, kAltF = 33, kAltI = 23, kAltK = 37, kAltP = 25,
+                  kAltR = 19, kAltU = 22, kAltV = 47;
+
+builders::BwPacket Two() { return OneArea({BwMsg("A", "B", "First", "Text\n"), BwMsg("C", "D", "Second", "More\n")}); }
+
+ui::KeyBinding CharKey(uint8_t ch, C command) { return {ch, 0, uint8_t(command)}; }
+ui::KeyBinding ExtKey(uint8_t scanCode, C command) { return {0, scanCode, uint8_t(command)}; }
+
+bool RunAreaList() {
+  try {
+    reader::AreaList();
+    return true;
+  } catch (const platform::KeysExhausted&) {
+    return false;
+  }
+}
+
+TEST_F(ReaderTest, F1ListsTheKeysOfTheKeyFileByCommand) {
+  ASSERT_TRUE(ui::WriteKeyBindings(ui::KeyTable{
+      CharKey('x', C::Quit),
+      ExtKey(scan::Right, C::NextMessage),
+      CharKey('n', C::NextMessage),
+      CharKey(ui::kEnter, C::NextMessage),
+      CharKey('N', C::NextMessage),  // the same key again is named once
+      CharKey(' ', C::PageDown),
+      ExtKey(kAlt3, C::Rot13),
+      ExtKey(scan::F1, C::OnlineHelp),
+      {'u', 0, 99},  // no such command
+  }));
+  OpenCurrent(Two());
+  console().RecordScreens(true);
+  Ext(scan::F1);
+  Key(ui::kEsc);  // the help goes; the reader waits again
+  EXPECT_FALSE(Read(1));
+  const std::string screen = "Message reader";
+  EXPECT_TRUE(HelpShows(console(), screen, "X", "Quit"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Right, N, Enter", "Next message"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Space", "Page down"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Alt-3", "ROT13 crypting on/off"));
+  EXPECT_TRUE(HelpShows(console(), screen, "F1", "Display online help"));
+  EXPECT_FALSE(console().SawText("DOESN'T"));
+  // Commands without a key, and keys of no command, are left out.
+  EXPECT_FALSE(console().SawText("Reply message"));
+  EXPECT_FALSE(console().SawText("Unknown type"));
+  // Back in the reader on the same message.
+  EXPECT_EQ(ShownAt(8, 2, 3), "1/2");
+}
+
+TEST_F(ReaderTest, ReaderKeysOfLaterVersionsSayThatTheyComeLater) {
+  const struct {
+    uint8_t scanCode;
+    const char* feature;
+  } cases[] = {
+      {kAltV, "The outbound mail manager"},      {kAltF, "The keyword search"},
+      {kAltB, "The address book"},               {kAltD, "The address book"},
+      {kAltC, "The setup program"},              {kAltI, "The translation table chooser"},
+      {kAltU, "The translation table chooser"},  {kAltK, "PGP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.feature);
+    OpenCurrent(Two());
+    console().RecordScreens(true);
+    Ext(c.scanCode);
+    Key(' ');  // the notice goes
+    EXPECT_FALSE(Read(1));
+    EXPECT_TRUE(console().SawText(std::string(c.feature) + " comes in a later version."));
+    EXPECT_EQ(console().PendingInput(), 0u);
+    EXPECT_EQ(ShownAt(8, 2, 3), "1/2");
+    console().RecordScreens(false);
+    Current().Close();
+    model::CurrentPacket().reset();
+  }
+}
+
+TEST_F(ReaderTest, F1InTheTitleScanListsItsKeys) {
+  OpenCurrent(Two());
+  console().RecordScreens(true);
+  Key('T');  // the title scan
+  Ext(scan::F1);
+  Key(ui::kEsc);
+  EXPECT_FALSE(Read(1));
+  const std::string screen = "Title scan";
+  EXPECT_TRUE(HelpShows(console(), screen, "Enter", "Read the message under the bar"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Tab", "Next thread"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Shift-Tab, Alt-Tab", "Previous thread"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Ctrl-R", "Toggle the Reply mark"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Esc", "Leave the reader"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Delete", "Toggle the Del mark"));
+}
+
+TEST_F(ReaderTest, AreaListKeysAndTheSearchesOfLaterVersions) {
+  OpenCurrent(Two());
+  console().RecordScreens(true);
+  Ext(scan::F1);
+  Key(ui::kEsc);
+  Ext(kAltP);
+  Key(' ');
+  Ext(kAltR);
+  Key(' ');
+  Key('k');
+  Key(' ');
+  EXPECT_FALSE(RunAreaList());
+  EXPECT_EQ(console().PendingInput(), 0u);
+  const std::string screen = "Area list";
+  EXPECT_TRUE(HelpShows(console(), screen, "Enter", "Read the area under the bar"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Tab", "Next area with unread messages"));
+  EXPECT_TRUE(HelpShows(console(), screen, "E", "Write a new message in the area"));
+  EXPECT_TRUE(HelpShows(console(), screen, "Alt-D", "Remove the messages marked for deletion"));
+  EXPECT_TRUE(console().SawText("The personal mail scan comes in a later version."));
+  EXPECT_TRUE(console().SawText("The list of messages marked for reply comes in a later version."));
+  EXPECT_TRUE(console().SawText("The keyword search comes in a later version."));
+}
+
+}  // namespace
