@@ -29,6 +29,12 @@ struct PickList {
   // Draws item (1-based) on screen row in its normal colours; also called for items past the count.
   std::function<void(int row, int item)> drawItem;
   std::vector<PickListKey> keys;
+  // Sets the list area for the screen's size; called before the list is first drawn and after every
+  // change of the terminal's size. Without it the area stays as set.
+  std::function<void(PickList&)> layout;
+  // drawItem selects in the open packet: under another window a new terminal size leaves the rows blank,
+  // and the list draws them when it waits again.
+  bool itemsSelectInPacket = false;
 };
 
 // Runs the list until the user chooses: the chosen item's number, or 0 after Esc or when the list
