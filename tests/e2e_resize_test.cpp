@@ -206,11 +206,15 @@ TEST(WholeProgram, EveryScreenRedrawsItselfForANewTerminalSize) {
   ASSERT_NO_FATAL_FAILURE(copies.ExpectTooSmallKeepsTheScreen("packet list", "Escape"));
 
   ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", Plain(18)));
+  copies.ExpectResizesRedraw("packet menu");
   ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", "C Programming"));
   copies.ExpectResizesRedraw("area list");
 
   ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", "1/3  #101"));
   copies.ExpectResizesRedraw("reader");
+  ASSERT_NO_FATAL_FAILURE(copies.Keys("t", "Anna Virtanen"));
+  copies.ExpectResizesRedraw("title scan");
+  ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", "1/3  #101"));
 
   ASSERT_NO_FATAL_FAILURE(copies.Keys("R", "Reply in Main Board"));
   ASSERT_NO_FATAL_FAILURE(copies.Keys("F10", "ML> Hello Demo User,"));
