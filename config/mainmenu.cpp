@@ -51,15 +51,19 @@ struct TextMenu {
 
 bool AskQuit() {
   ui::ScreenGuard guard;
-  int w2 = LongestText(5, 7);
-  int h = w2 / 2;
-  int c = ui::Screen().columns / 2;
-  int x1 = c - h - (w2 % 2) - 2, x2 = c + h + 3;
-  ui::OpenWindow(x1, 10, x2, 13, GetColour(35), GetColour(36), GetLanguageText(5));
-  TextMenu menu{6, 2, 11, x1 + 1, x2 - 1, GetColour(35), GetColour(37), GetColour(38), GetColour(39), true, 0, {}};
-  menu.Draw();
+  TextMenu menu{6, 2, 11, 0, 0, GetColour(35), GetColour(37), GetColour(38), GetColour(39), true, 0, {}};
   int bar = 0;
-  menu.Mark(bar);
+  guard.Draw([&] {
+    int w2 = LongestText(5, 7);
+    int h = w2 / 2;
+    int c = ui::Screen().columns / 2;
+    int x1 = c - h - (w2 % 2) - 2, x2 = c + h + 3;
+    ui::OpenWindow(x1, 10, x2, 13, GetColour(35), GetColour(36), GetLanguageText(5));
+    menu.barLeft = x1 + 1;
+    menu.barRight = x2 - 1;
+    menu.Draw();
+    menu.Mark(bar);
+  });
   for (;;) {
     ui::Key key = ui::ReadFullKey();
     if (key.Extended()) {
@@ -83,12 +87,16 @@ bool AskQuit() {
 void RunMainMenu() {
   ui::SavedScreen background = ui::SaveScreen();
   int current = 0;
-  for (;;) {
-    int w = LongestText(0, 4) + 10;
+  const int w = LongestText(0, 4) + 10;
+  TextMenu menu{1, 4, 6, 9, w - 1, GetColour(3), GetColour(5), GetColour(7), GetColour(8), false, 10, {}};
+  auto draw = [&] {
     ui::OpenWindow(8, 5, w, 10, GetColour(3), GetColour(4), GetLanguageText(0));
-    TextMenu menu{1, 4, 6, 9, w - 1, GetColour(3), GetColour(5), GetColour(7), GetColour(8), false, 10, {}};
     menu.Draw();
     menu.Mark(current);
+  };
+  ui::ScreenLayer layer(draw);
+  for (;;) {
+    draw();
 
     int chosen = -1;
     while (chosen < 0) {

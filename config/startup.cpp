@@ -47,9 +47,11 @@ void SwitchScreenSize(int columns, int rows) {
 
 void ShowCreatedMessage() {
   ui::ScreenGuard guard;
-  int c = Centre();
-  ui::OpenWindow(c - 33, 7, c + 33, 11, GetColour(35), GetColour(36), nullptr);
-  ui::PutCentred(9, "Configuration file not found, created new with default settings", GetColour(38));
+  guard.Draw([] {
+    int c = Centre();
+    ui::OpenWindow(c - 33, 7, c + 33, 11, GetColour(35), GetColour(36), nullptr);
+    ui::PutCentred(9, "Configuration file not found, created new with default settings", GetColour(38));
+  });
   ui::WaitKey(5);
 }
 
@@ -116,19 +118,26 @@ void ShowHelpScreen() {
   ui::ReadFullKey();
 }
 
-void DrawStartScreen() {
+namespace {
+// The background every screen stands on, for the screen's size.
+void DrawStartPicture() {
   ui::ScreenState& s = ui::Screen();
-  ui::HideCursor();
-  ui::ClearScreen();
   ui::ClearBox(1, 1, s.columns, 1, GetColour(0));
   ui::PutCentred(1, " Corvalind/386 v1.00b ", GetColour(0));
   s.clockAttr = GetColour(1);
-  s.clockAllowed = true;
   for (int y = 2; y <= s.rows; ++y)
     for (int x = 1; x <= s.columns; ++x) ui::PutChar(x, y, 177, GetColour(2));
   int c = Centre();
   ui::OpenWindow(c - 35, 15, c + 36, 21, GetColour(3), GetColour(4), kTitle);
   ui::PutCentred(17, "Blue Wave, QWK, OMEN, SOUP & Hippo v2 Compatible Offline Mail Reader", GetColour(5));
+}
+}  // namespace
+
+void DrawStartScreen() {
+  ui::HideCursor();
+  ui::ClearScreen();
+  DrawStartPicture();
+  ui::Screen().clockAllowed = true;
   ui::DrawClock();
 }
 
@@ -168,6 +177,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
   if (!s.keepStartupVideoMode) SwitchScreenSize(columns, rows);
 
   DrawStartScreen();
+  ui::ScreenLayer background(DrawStartPicture);
   if (!ReplacedFormatTexts().empty()) ui::ErrorNotice(ReplacedFormatsNotice(ReplacedFormatTexts()), 10);
   OfferMissingDirectories();
   ResetTranslationTables();

@@ -118,22 +118,28 @@ uint32_t AreaPicker(const std::string& title, uint32_t firstArea, AreaTags* tags
   model::MailPacket& packet = *current;
   const uint32_t count = packet.areaCount;
 
+  // The title column's width for the screen's.
+  auto titleWidth = [] { return std::min(ui::Screen().columns - 36, 60); };
   ui::ScreenGuard screen;
-  const int columns = ui::Screen().columns, rows = ui::Screen().rows;
-  const int w = std::min(columns - 36, 60);
-  ui::OpenWindow(3, 3, columns - 2, rows - 1, GetColour(ColourEntry::AreaPickFrame),
-                 GetColour(ColourEntry::AreaPickTitle), title.c_str());
-  ui::PutText(5, 4, config::GetLanguageText(99), GetColour(ColourEntry::AreaPickHeading));
-  ui::PutText(w + 18, 4, config::GetLanguageText(100), GetColour(ColourEntry::AreaPickHeading));
-  ui::DrawSeparator(3, columns - 2, 5, GetColour(ColourEntry::AreaPickFrame));
-  if (!bottomLine.empty())
-    PutFrameText(3, columns - 2, rows - 1, " " + bottomLine + " ", GetColour(ColourEntry::AreaPickTitle));
+  screen.Draw([&] {
+    const int columns = ui::Screen().columns, rows = ui::Screen().rows;
+    ui::OpenWindow(3, 3, columns - 2, rows - 1, GetColour(ColourEntry::AreaPickFrame),
+                   GetColour(ColourEntry::AreaPickTitle), title.c_str());
+    ui::PutText(5, 4, config::GetLanguageText(99), GetColour(ColourEntry::AreaPickHeading));
+    ui::PutText(titleWidth() + 18, 4, config::GetLanguageText(100), GetColour(ColourEntry::AreaPickHeading));
+    ui::DrawSeparator(3, columns - 2, 5, GetColour(ColourEntry::AreaPickFrame));
+    if (!bottomLine.empty())
+      PutFrameText(3, columns - 2, rows - 1, " " + bottomLine + " ", GetColour(ColourEntry::AreaPickTitle));
+  });
 
   ui::PickList list;
   list.left = 4;
-  list.right = columns - 3;
   list.firstRow = 6;
-  list.lastRow = rows - 2;
+  list.layout = [](ui::PickList& l) {
+    l.right = ui::Screen().columns - 3;
+    l.lastRow = ui::Screen().rows - 2;
+  };
+  list.layout(list);
   list.count = &count;
   list.barAttr = GetColour(ColourEntry::AreaPickBar);
   list.normalAttr = GetColour(ColourEntry::AreaPickNumber);
@@ -144,6 +150,7 @@ uint32_t AreaPicker(const std::string& title, uint32_t firstArea, AreaTags* tags
   list.bar = first - list.top;
 
   list.drawItem = [&](int row, int item) {
+    const int columns = ui::Screen().columns, w = titleWidth();
     ui::ClearBox(4, row, columns - 3, row, GetColour(ColourEntry::AreaPickNumber));
     if (item < 1 || uint32_t(item) > count) return;
     const uint32_t area = uint32_t(item);

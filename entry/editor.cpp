@@ -121,6 +121,11 @@ EditorExit RunInternalEditor(const std::string& fileName) {
   text.Load(fileName);
   EditorScreen view(text);
   view.DrawAll();
+  screen.Redraw([&view] {
+    view.FollowCursor();
+    view.DrawAll();
+    view.PlaceCursor();
+  });
   for (;;) {
     view.PlaceCursor();
     const ui::Key key = ui::ReadFullKey();

@@ -64,13 +64,14 @@ class TaglineList {
 
   std::optional<TaglineChoice> Run() {
     ui::ScreenGuard screen;
-    const ui::ScreenState& s = ui::Screen();
-    DrawWindow();
+    screen.Draw([this] { DrawWindow(); });
     ui::PickList list;
     list.left = 3;
-    list.right = s.columns - 2;
     list.firstRow = kFirstListRow;
-    list.lastRow = std::max(kFirstListRow, s.rows - 5);
+    list.layout = [](ui::PickList& l) {
+      l.right = ui::Screen().columns - 2;
+      l.lastRow = std::max(kFirstListRow, ui::Screen().rows - 5);
+    };
     list.count = &count_;
     list.barAttr = GetColour(ColourEntry::TaglineBar);
     list.normalAttr = GetColour(ColourEntry::TaglineFrame);

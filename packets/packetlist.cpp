@@ -215,11 +215,14 @@ struct ListScreen {
   }
 
   void ShowEmptyNotice() {
-    const std::string text = config::GetLanguageText(38);
-    int middle = ui::Screen().columns / 2;
-    int half = int(text.size()) / 2;
-    ui::OpenWindow(middle - half - 3, 10, middle + half + 3, 12, GetColour(35), GetColour(36), nullptr);
-    ui::PutCentred(11, text, GetColour(38));
+    ui::ScreenGuard guard;
+    guard.Draw([] {
+      const std::string text = config::GetLanguageText(38);
+      int middle = ui::Screen().columns / 2;
+      int half = int(text.size()) / 2;
+      ui::OpenWindow(middle - half - 3, 10, middle + half + 3, 12, GetColour(35), GetColour(36), nullptr);
+      ui::PutCentred(11, text, GetColour(38));
+    });
     ui::WaitKey(2);
   }
 };
@@ -294,12 +297,19 @@ void ShowPacketList(const std::string& openAtOnce) {
     ui::ErrorBox("Could not create packets.inf!");
     return;
   }
-  ui::ScreenGuard guard;
-  screen.DrawFrame();
-  for (;;) {
+  auto clearList = [] {
     const int rows = ui::Screen().rows;
     ui::ClearBox(4, 6, 77, rows - 3, GetColour(15));
     ui::ClearBox(1, rows, ui::Screen().columns, rows, GetColour(2));
+  };
+  ui::ScreenGuard guard;
+  guard.Redraw([&] {
+    screen.DrawFrame();
+    clearList();
+  });
+  screen.DrawFrame();
+  for (;;) {
+    clearList();
     screen.Collect();
     if (screen.entries.empty()) {
       screen.inf.Close();
@@ -310,7 +320,7 @@ void ShowPacketList(const std::string& openAtOnce) {
     list.left = 4;
     list.right = 77;
     list.firstRow = 6;
-    list.lastRow = rows - 3;
+    list.layout = [](ui::PickList& l) { l.lastRow = ui::Screen().rows - 3; };
     list.count = &screen.count;
     list.barAttr = GetColour(28);
     list.normalAttr = GetColour(18);

@@ -92,11 +92,17 @@ TextMenu MakeMenu() {
 }
 
 void DrawMenu(TextMenu& menu, int bar) {
-  config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
-  config::LoadTablesFromPreferences();
   DrawReplyCount();
   menu.Draw();
   menu.Mark(bar);
+}
+
+// The whole packet menu screen.
+void DrawMenuScreen(TextMenu& menu, int bar) {
+  DrawInfoWindow();
+  DrawBoardRows();
+  ui::OpenWindow(44, 4, 76, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(11));
+  DrawMenu(menu, bar);
 }
 
 // Closes from the menu; false when the user went back to the menu.
@@ -128,16 +134,18 @@ void SetAreaListRunner(void (*run)()) { areaListRunner = run; }
 
 void RunPacketMenu() {
   ui::SavedScreen saved = ui::SaveScreen();
-  DrawInfoWindow();
+  TextMenu menu = MakeMenu();
+  int bar = 0;
   Session().titleText = PacketTitleText();
-  DrawBoardRows();
-  ui::OpenWindow(44, 4, 76, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(11));
+  DrawMenuScreen(menu, bar);
+  ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
   if (model::PacketState().packetTypeCode == model::kSoup && platform::FieldText(config::Cfg().internetAddress).empty())
     ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
 
-  TextMenu menu = MakeMenu();
-  int bar = 0;
   for (;;) {
+    // Each coming back to the menu takes the board's preferences and its two translation tables.
+    config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
+    config::LoadTablesFromPreferences();
     DrawMenu(menu, bar);
     MenuKey what;
     do {
@@ -165,6 +173,7 @@ void RunPacketMenu() {
     }
     if (bar == kClose && CloseFromMenu()) break;
   }
+  layer.Drop();
   ui::RestoreScreen(saved);
 }
 

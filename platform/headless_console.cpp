@@ -1,5 +1,7 @@
 #include "platform/headless_console.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/cp437.h"
 
@@ -8,14 +10,15 @@ namespace platform {
 HeadlessConsole::HeadlessConsole(int columns, int rows)
     : columns_(columns), rows_(rows), cells_(size_t(columns) * rows, 0x0720) {}
 
-void HeadlessConsole::PushKey(uint8_t ch) { queue_.push_back({false, {ch, 0}}); }
-void HeadlessConsole::PushExtended(uint8_t scan) { queue_.push_back({false, {0, scan}}); }
+void HeadlessConsole::PushKey(uint8_t ch) { queue_.push_back({Entry::Key, {ch, 0}}); }
+void HeadlessConsole::PushExtended(uint8_t scan) { queue_.push_back({Entry::Key, {0, scan}}); }
 void HeadlessConsole::PushText(std::string_view text) {
   for (char c : text) PushKey(uint8_t(c));
 }
 void HeadlessConsole::PushIdleSeconds(int n) {
-  for (int i = 0; i < n; ++i) queue_.push_back({true, {}});
+  for (int i = 0; i < n; ++i) queue_.push_back({Entry::Idle, {}});
 }
+void HeadlessConsole::PushResize(int columns, int rows) { queue_.push_back({Entry::Resize, {}, columns, rows}); }
 
 void HeadlessConsole::Resize(int columns, int rows) {
   columns_ = columns;
@@ -31,17 +34,22 @@ bool HeadlessConsole::TakeResized() {
 }
 
 void HeadlessConsole::Present(const uint16_t* cells, int columns, int rows, const CursorState& cursor) {
-  cells_.assign(cells, cells + size_t(columns) * rows);
-  if (columns != columns_ || rows != rows_) {
-    columns_ = columns;
-    rows_ = rows;
-  }
+  // As on a terminal: cells outside the console are left out, console cells outside the screen are blank.
+  cells_.assign(size_t(columns_) * rows_, 0x0720);
+  for (int y = 0; y < std::min(rows, rows_); ++y)
+    for (int x = 0; x < std::min(columns, columns_); ++x)
+      cells_[size_t(y) * columns_ + x] = cells[size_t(y) * columns + x];
   cursor_ = cursor;
 }
 
 bool HeadlessConsole::WaitInput(int timeoutMs) {
   if (queue_.empty()) throw KeysExhausted{};
-  if (queue_.front().idle) {
+  if (queue_.front().kind == Entry::Resize) {
+    Resize(queue_.front().columns, queue_.front().rows);
+    queue_.pop_front();
+    return false;
+  }
+  if (queue_.front().kind == Entry::Idle) {
     // Only a real wait lets an idle second pass; a look at the keyboard does not.
     if (timeoutMs <= 0) return false;
     queue_.pop_front();
@@ -52,7 +60,7 @@ bool HeadlessConsole::WaitInput(int timeoutMs) {
 }
 
 bool HeadlessConsole::TakeKey(KeyEvent& key) {
-  if (queue_.empty() || queue_.front().idle) return false;
+  if (queue_.empty() || queue_.front().kind != Entry::Key) return false;
   key = queue_.front().key;
   queue_.pop_front();
   if (recording_) screens_.push_back(Dump());

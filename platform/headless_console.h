@@ -25,6 +25,8 @@ class HeadlessConsole : public Console {
   void PushText(std::string_view text);
   // n key waits that see no key, each one moving the fake clock (when set) on by a second.
   void PushIdleSeconds(int n);
+  // The terminal changes its size at this point of the script (as a window change, seen by a key wait).
+  void PushResize(int columns, int rows);
   size_t PendingInput() const { return queue_.size(); }
 
   // What was last presented.
@@ -63,8 +65,9 @@ class HeadlessConsole : public Console {
 
  private:
   struct Entry {
-    bool idle = false;
+    enum Kind : uint8_t { Key, Idle, Resize } kind = Key;
     KeyEvent key;
+    int columns = 0, rows = 0;
   };
   int columns_, rows_;
   bool resized_ = false;

@@ -67,11 +67,14 @@ class AreaListScreen {
   }
 
   void SetUpList() {
-    const int columns = ui::Screen().columns, rows = ui::Screen().rows;
     list_.left = 4;
-    list_.right = columns - 3;
     list_.firstRow = 6;
-    list_.lastRow = rows - 2;
+    list_.layout = [](ui::PickList& l) {
+      l.right = ui::Screen().columns - 3;
+      l.lastRow = ui::Screen().rows - 2;
+    };
+    list_.layout(list_);
+    list_.itemsSelectInPacket = true;
     list_.count = &count_;
     list_.barAttr = GetColour(86);
     list_.normalAttr = GetColour(81);
@@ -219,9 +222,11 @@ class AreaListScreen {
   // other key is ignored.
   static bool AskWriteInEmptyArea() {
     ui::ScreenGuard guard;
-    const int columns = ui::Screen().columns;
-    ui::OpenWindow(columns / 2 - 25, 8, columns / 2 + 26, 12, GetColour(40), GetColour(41), GetLanguageText(82));
-    ui::PutCentred(10, GetLanguageText(83), GetColour(43));
+    guard.Draw([] {
+      const int columns = ui::Screen().columns;
+      ui::OpenWindow(columns / 2 - 25, 8, columns / 2 + 26, 12, GetColour(40), GetColour(41), GetLanguageText(82));
+      ui::PutCentred(10, GetLanguageText(83), GetColour(43));
+    });
     const std::string answers = GetLanguageText(84);
     const int yes = answers.size() > 0 ? uint8_t(platform::UpperAscii(answers[0])) : -1;
     const int no = answers.size() > 1 ? uint8_t(platform::UpperAscii(answers[1])) : -1;
@@ -300,6 +305,7 @@ void AreaList() {
   }
   ui::ScreenGuard guard;
   screen.DrawFrame();
+  guard.Redraw([&screen] { screen.DrawFrame(); });
   screen.SetUpList();
   // The automatic personal-mail scan comes in here, before the list is first shown, once it exists.
   screen.Run();

@@ -69,11 +69,10 @@ void DrawFlagsAndMarks(uint16_t flagWord) {
   }
 }
 
-void DrawHeader() {
+void DrawHeader(const model::MessageHeader& h) {
   ReaderState& r = Reader();
   ui::ScreenState& s = ui::Screen();
   model::MailPacket* packet = model::CurrentPacket().get();
-  const model::MessageHeader& h = model::CurrentHeader();
   const uint8_t frame = GetColour(ColourEntry::ReaderHeader);
 
   ui::DrawHLine(1, s.columns, 1, frame);
@@ -97,7 +96,7 @@ void DrawHeader() {
 
   ui::PutText(59, 3, Cut(platform::FieldText(h.dateText), s.columns - 59), GetColour(ColourEntry::ReaderDate));
   std::string from = ShownName(platform::FieldText(h.from));
-  if (packet) from += SenderAddressSuffix(*packet, r.areaIndex);
+  if (packet) from += SenderAddressSuffix(*packet, r.areaIndex, h);
   PutField(kNameColumn, 3, Cut(from, kNameWidth), GetColour(ColourEntry::ReaderFrom), 'F');
   PutField(kNameColumn, 4, Cut(ShownName(platform::FieldText(h.to)), kNameWidth), GetColour(ColourEntry::ReaderTo), 'T');
 

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "model/records.h"
+
 namespace reader {
 
-// Rows 1 to 5 for the selected message and the reader's flag word.
-void DrawHeader();
+// Rows 1 to 5 for the message with that header and the reader's flag word.
+void DrawHeader(const model::MessageHeader& h);
 // The four flag words and four mark words in the colours of the flag word's bits.
 void DrawFlagsAndMarks(uint16_t flagWord);
 // Finds the positions of the messages the shown one answers and is answered by (area views).

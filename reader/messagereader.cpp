@@ -58,13 +58,17 @@ void DropSearchResults() {
 // Puts everything back the way the reader found it, however it ends.
 class ReaderSession {
  public:
-  ReaderSession() : saved_(ui::SaveScreen()) { Reader().running = true; }
+  // The reader's screens (the message, the title scan) draw themselves as layers above this one.
+  ReaderSession() {
+    Reader().running = true;
+    screen_.Redraw([] {});
+  }
   ~ReaderSession() {
     ReaderState& r = Reader();
     if (model::MailPacket* packet = Packet()) packet->FreeText();
     config::Cfg().justifyMode = r.justifyAtEntry;
     ui::Screen().clockAttr = GetColour(ColourEntry::TitleClock);
-    ui::RestoreScreen(saved_);
+    screen_.Restore();
     model::HeaderTable() = model::HeaderTableState{};
     if (r.view == kSearchView && IndexFile().file) DropSearchResults();
     r.order = {};
@@ -74,7 +78,7 @@ class ReaderSession {
   ReaderSession& operator=(const ReaderSession&) = delete;
 
  private:
-  ui::SavedScreen saved_;
+  ui::ScreenGuard screen_;
 };
 
 void ShowGatheringNotice() {
@@ -128,6 +132,45 @@ uint32_t SelectForShowing(uint32_t position) {
   return record->message;
 }
 
+// The bar inside the title scan's rows, on the same position.
+void FitBar() {
+  ReaderState& r = Reader();
+  const uint32_t rows = uint32_t(ListRows());
+  if (r.bar > rows) {
+    r.top += r.bar - rows;
+    r.bar = rows;
+  }
+}
+
+// Loads the text of the selected message for the screen's width; false when it cannot be loaded.
+bool LoadShownText(uint32_t message) {
+  ReaderState& r = Reader();
+  model::MailPacket* packet = Packet();
+  model::TextOptions().screenColumns = ui::Screen().columns;
+  r.wrappedColumns = ui::Screen().columns;
+  if (message == 0 || !packet->LoadText()) return false;
+  config::ApplyMessageCharset(platform::FieldText(packet->charsetName),
+                             platform::FieldText(config::Preferences().inboundTable));
+  return true;
+}
+
+// The shown message for the screen's size. Wrapped anew only when asked (the reader waits): under a
+// command's window the text stays as the command found it, and the reader wraps it when it waits again.
+void RedrawMessage(bool wrapAnew) {
+  ReaderState& r = Reader();
+  model::MailPacket* packet = Packet();
+  if (!packet) return;
+  FitBar();
+  if (wrapAnew && r.wrappedColumns != ui::Screen().columns) {
+    LoadShownText(SelectForShowing(r.Position()));
+    r.shownHeader = model::CurrentHeader();
+    if (r.firstLine >= packet->lineCount) r.firstLine = 0;
+  }
+  DrawHeader(r.shownHeader);
+  DrawInfoRow();
+  DrawTextArea();
+}
+
 ReaderAction RunTitleScan() {
   if (TitleScan() == TitleScanResult::Leave) return ReaderAction::End;
   return LoadReaderKeys() ? ReaderAction::Show : ReaderAction::TitleScan;
@@ -137,13 +180,11 @@ void RunLoop(ReaderAction action) {
   for (;;) {
     switch (action) {
       case ReaderAction::Wait: {
-        const int columns = ui::Screen().columns, rows = ui::Screen().rows;
+        // The message is a layer of the screen while the reader waits and while its commands run.
+        if (Reader().wrappedColumns != ui::Screen().columns) RedrawMessage(true);
+        ui::ScreenLayer shown;
+        shown.SetDraw([&shown] { RedrawMessage(shown.OnTop()); });
         const ui::Key key = ui::ReadFullKey();
-        // A terminal that changed its size gets the message laid out anew before the key counts.
-        if (ui::Screen().columns != columns || ui::Screen().rows != rows) {
-          action = ShowMessage(ReaderAction::Reload);
-          if (action != ReaderAction::Wait) break;
-        }
         action = HandleReaderKey(key);
         break;
       }
@@ -233,12 +274,14 @@ bool LoadReaderKeys() {
   }
   Reader().keys.clear();
   ui::ScreenGuard screen;
-  const int c = ui::Screen().columns / 2;
-  ui::OpenWindow(c - 30, 10, c + 30, 15, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorTitle),
-                 "Error!");
-  const uint8_t attr = GetColour(ColourEntry::ErrorHotText);
-  ui::PutCentred(12, "Keyboard configuration file 'readmsg.kbd' not found!", attr);
-  ui::PutCentred(13, "Create it from Corvalind's setup!", attr);
+  screen.Draw([] {
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - 30, 10, c + 30, 15, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorTitle),
+                   "Error!");
+    const uint8_t attr = GetColour(ColourEntry::ErrorHotText);
+    ui::PutCentred(12, "Keyboard configuration file 'readmsg.kbd' not found!", attr);
+    ui::PutCentred(13, "Create it from Corvalind's setup!", attr);
+  });
   ui::WaitKey(10);
   return false;
 }
@@ -249,11 +292,7 @@ ReaderAction ShowMessage(ReaderAction how) {
   ReaderState& r = Reader();
   model::MailPacket* packet = Packet();
   if (!packet || r.count == 0) return ReaderAction::End;
-  const uint32_t rows = uint32_t(ListRows());
-  if (r.bar > rows) {
-    r.top += r.bar - rows;
-    r.bar = rows;
-  }
+  FitBar();
   uint32_t message = 0;
   for (;;) {
     message = SelectForShowing(r.Position());
@@ -271,20 +310,18 @@ ReaderAction ShowMessage(ReaderAction how) {
   }
   r.messageNumber = message;
   r.header = model::CurrentHeader();
-  model::TextOptions().screenColumns = ui::Screen().columns;
-  if (message == 0 || !packet->LoadText()) {
+  if (!LoadShownText(message)) {
     ui::ErrorBox(config::GetLanguageText(203));
     return ReaderAction::TitleScan;
   }
-  config::ApplyMessageCharset(platform::FieldText(packet->charsetName),
-                             platform::FieldText(config::Preferences().inboundTable));
   if (how != ReaderAction::Reload || r.firstLine >= packet->lineCount) r.firstLine = 0;
 
   entry::TemplateContext& templates = entry::Templates();
   templates.areaTag = r.areaTag;
   templates.areaTitle = r.areaTitle;
 
-  DrawHeader();
+  r.shownHeader = model::CurrentHeader();
+  DrawHeader(r.shownHeader);
   if ((r.flagWord & model::kMsgPersonal) && config::ReadPreference(config::kPrefBeepPersonal)) ui::Beep();
   if ((r.flagWord & model::kMsgRead) == 0) {
     r.flagWord |= model::kMsgRead;

@@ -58,13 +58,12 @@ uint32_t SenderPoint(const model::MailPacket& packet) {
   return PointAfterDot(id.substr(0, id.find(' ')));
 }
 
-std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area) {
+std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const model::MessageHeader& h) {
   if (model::PacketState().packetTypeCode != model::kBlueWave || area == 0 || area > packet.areaCount) return {};
   const uint16_t attributes = packet.GetAreaAttributes(area);
   if ((attributes & model::kAttrNetworked) == 0 || (attributes & model::kAttrNetmail) == 0 ||
       (attributes & model::kAttrInternet) != 0)
     return {};
-  const model::MessageHeader& h = model::CurrentHeader();
   char text[64];
   std::snprintf(text, sizeof text, ", %u:%u/%u.%u", unsigned(h.origZone), unsigned(h.origNet),
                 unsigned(h.origNode), unsigned(SenderPoint(packet)));

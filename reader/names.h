@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/records.h"
+
 namespace model {
 class MailPacket;
 }
@@ -20,9 +22,9 @@ std::string QwkMixedCase(std::string_view name);
 // sender's address on the INTL line, else the point in the message id.
 uint32_t SenderPoint(const model::MailPacket& packet);
 
-// ", zone:net/node.point" after the sender of the selected message when area (1-based area index) is a
-// Blue Wave netmail area, else empty.
-std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area);
+// ", zone:net/node.point" after the sender of the message with header h when area (1-based area index) is
+// a Blue Wave netmail area, else empty.
+std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const model::MessageHeader& h);
 
 // A sender or addressee as the reader shows it: through the inbound table, and in mixed case for QWK.
 std::string ShownName(std::string_view name);

@@ -31,6 +31,8 @@ struct ReaderState {
   std::string areaTag, areaTitle;
   uint32_t messageNumber = 0;
   model::MessageHeader header{};  // the shown message's header as it was selected
+  model::MessageHeader shownHeader{};  // the header as the reader shows it (after the text was loaded)
+  int wrappedColumns = 0;              // the screen width the shown text was loaded for
   uint8_t sortKey = 0;            // how the view was sorted (0: not sorted)
   std::string title;  // the view's title, through the inbound table
   // Thread targets of the shown message (0 when it has none).

@@ -79,24 +79,29 @@ uint32_t ChooseNetmailArea(model::MailPacket& packet) {
   }
   if (areas.size() == 1) return areas.front();
 
+  auto centre = [] { return ui::Screen().columns / 2; };
   ui::ScreenGuard screen;
-  const ui::ScreenState& s = ui::Screen();
-  const int c = s.columns / 2;
-  ui::OpenWindow(c - 37, 5, c + 37, s.rows - 3, GetColour(ColourEntry::AreaPickFrame),
-                 GetColour(ColourEntry::AreaPickTitle), "Select Netmail/E-Mail area");
-  ui::PutText(c - 35, 6, config::GetLanguageText(101), GetColour(ColourEntry::AreaPickHeading));
-  ui::DrawSeparator(c - 37, c + 37, 7, GetColour(ColourEntry::AreaPickFrame));
+  screen.Draw([&] {
+    const int c = centre();
+    ui::OpenWindow(c - 37, 5, c + 37, ui::Screen().rows - 3, GetColour(ColourEntry::AreaPickFrame),
+                   GetColour(ColourEntry::AreaPickTitle), "Select Netmail/E-Mail area");
+    ui::PutText(c - 35, 6, config::GetLanguageText(101), GetColour(ColourEntry::AreaPickHeading));
+    ui::DrawSeparator(c - 37, c + 37, 7, GetColour(ColourEntry::AreaPickFrame));
+  });
 
   const uint32_t count = uint32_t(areas.size());
   ui::PickList list;
-  list.left = c - 36;
-  list.right = c + 36;
   list.firstRow = 8;
-  list.lastRow = s.rows - 4;
+  list.layout = [&centre](ui::PickList& l) {
+    l.left = centre() - 36;
+    l.right = centre() + 36;
+    l.lastRow = ui::Screen().rows - 4;
+  };
   list.count = &count;
   list.barAttr = GetColour(ColourEntry::AreaPickBar);
   list.normalAttr = GetColour(ColourEntry::AreaPickText);
   list.drawItem = [&](int row, int item) {
+    const int c = centre();
     ui::ClearBox(c - 36, row, c + 36, row, GetColour(ColourEntry::AreaPickText));
     if (item < 1 || uint32_t(item) > count) return;
     const uint32_t area = areas[size_t(item - 1)];

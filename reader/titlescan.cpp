@@ -178,20 +178,27 @@ TitleScanResult TitleScan() {
   config::LoadTranslationTable(config::kTableInbound, config::InboundTable(), platform::FieldText(config::Preferences().inboundTable));
 
   const std::string title = r.searchMode ? std::string(config::GetLanguageText(66)) : r.title;
-  ui::OpenWindow(1, 1, s.columns, s.rows, GetColour(ColourEntry::ListFrame), GetColour(ColourEntry::ListTitle),
-                 title.c_str());
-  ui::DrawSeparator(1, s.columns, 3, GetColour(ColourEntry::ListFrame));
-  s.clockAttr = GetColour(ColourEntry::ListClock);
-  ui::DrawClock();
-  DrawHeadings();
+  auto drawFrame = [&s, &title] {
+    ui::OpenWindow(1, 1, s.columns, s.rows, GetColour(ColourEntry::ListFrame), GetColour(ColourEntry::ListTitle),
+                   title.c_str());
+    ui::DrawSeparator(1, s.columns, 3, GetColour(ColourEntry::ListFrame));
+    s.clockAttr = GetColour(ColourEntry::ListClock);
+    ui::DrawClock();
+    DrawHeadings();
+  };
+  drawFrame();
+  ui::ScreenLayer frame(drawFrame);
 
   ui::PickList list;
   list.bar = int(r.bar);
   list.top = int(r.top);
   list.left = 2;
-  list.right = s.columns - 1;
   list.firstRow = 4;
-  list.lastRow = s.rows - 1;
+  list.layout = [](ui::PickList& l) {
+    l.right = ui::Screen().columns - 1;
+    l.lastRow = ui::Screen().rows - 1;
+  };
+  list.itemsSelectInPacket = true;
   list.count = &r.count;
   list.barAttr = GetColour(ColourEntry::ListBar);
   list.normalAttr = GetColour(ColourEntry::ListRow);

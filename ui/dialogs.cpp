@@ -35,13 +35,15 @@ void MessageWindow(const std::string& text, uint8_t frameAttr, uint8_t titleAttr
 void ErrorBox(const std::string& message) {
   if (message.empty()) return;
   ScreenGuard guard;
-  MessageWindow(message, config::GetColour(35), config::GetColour(36), "Error!", config::GetColour(38));
+  guard.Draw([&] {
+    MessageWindow(message, config::GetColour(35), config::GetColour(36), "Error!", config::GetColour(38));
+  });
   ReadFullKey();
 }
 
 void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t titleAttr, uint8_t textAttr) {
   ScreenGuard guard;
-  MessageWindow(text, frameAttr, titleAttr, nullptr, textAttr);
+  guard.Draw([&] { MessageWindow(text, frameAttr, titleAttr, nullptr, textAttr); });
   WaitKey(seconds);
 }
 
@@ -58,9 +60,11 @@ void ErrorNotice(const std::string& text, int seconds) {
 uint8_t AskCreatePath(const std::string& path) {
   ScreenGuard guard;
   ScreenState& s = Screen();
-  OpenWindow(5, 5, s.columns - 4, 11, config::GetColour(35), config::GetColour(36), "Path not found");
-  PutCentred(7, path.substr(0, size_t(std::max(0, s.columns - 12))), config::GetColour(37));
-  PutCentred(9, "Create it? (Y/n)", config::GetColour(38));
+  guard.Draw([&] {
+    OpenWindow(5, 5, s.columns - 4, 11, config::GetColour(35), config::GetColour(36), "Path not found");
+    PutCentred(7, path.substr(0, size_t(std::max(0, s.columns - 12))), config::GetColour(37));
+    PutCentred(9, "Create it? (Y/n)", config::GetColour(38));
+  });
   for (;;) {
     Key key = ReadFullKey();
     if (key.Extended()) {
@@ -72,11 +76,12 @@ uint8_t AskCreatePath(const std::string& path) {
     if (c != kEnter && c != 'Y') continue;
     if (platform::MakePath(path)) return 1;
     ScreenGuard failure;
-    int m = s.columns / 2;
-    OpenWindow(m - 13, 13, m + 13, 17, config::GetColour(35), config::GetColour(36), nullptr);
-    PutCentred(15, "Could not create path!", config::GetColour(38));
+    failure.Draw([&] {
+      int m = s.columns / 2;
+      OpenWindow(m - 13, 13, m + 13, 17, config::GetColour(35), config::GetColour(36), nullptr);
+      PutCentred(15, "Could not create path!", config::GetColour(38));
+    });
     ReadFullKey();
   }
 }
-
 }  // namespace ui

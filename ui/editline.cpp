@@ -120,6 +120,8 @@ EditLineResult EditLine(int x, int y, int maxLength, int width, std::string& tex
     while (f.p > 1 && f.Index() > f.Length()) --f.p;
   }
   form.pendingLetter = 0;
+  // At a new terminal size the field stands where it was given.
+  ScreenLayer layer([&f] { f.Draw(); });
 
   bool literal = false;
   bool leftByHotLetter = false;

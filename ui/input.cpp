@@ -28,7 +28,15 @@ bool KeyPressed() {
   if (Reader().hasPending) return true;
   ApplyConsoleSize();
   PresentScreen();
-  return platform::ActiveConsole().WaitInput(0);
+  platform::Console& console = platform::ActiveConsole();
+  if (!ConsoleFits()) {
+    // Keys typed at the notice of a too small terminal would act on a screen nobody sees.
+    platform::KeyEvent ignored;
+    while (console.WaitInput(0) && console.TakeKey(ignored)) {
+    }
+    return false;
+  }
+  return console.WaitInput(0);
 }
 
 uint8_t ReadKey() {

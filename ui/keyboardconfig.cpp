@@ -77,11 +77,11 @@ class KeyboardEditor {
 
   void Run() {
     DrawScreen();
+    ScreenLayer layer([this] { Resized(); });
     for (;;) {
       while (!KeyPressed()) Idle();
       Key key = ReadFullKey();
       if (key.Is(kEsc)) return;
-      if (rows_ != Screen().rows) Resized();
       if (key.Extended())
         Extended(key.scan);
       else if (key.Is(kEnter))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "ui/helpwindow.h"
 #include "ui/input.h"
@@ -26,6 +27,25 @@ struct Runner {
     ClearBox(l.left, l.firstRow, l.right, l.lastRow, l.normalAttr);
     int rows = std::min(Visible(), Count() - l.top);
     for (int i = 0; i < rows; ++i) Draw(l.firstRow + i, l.top + 1 + i);
+  }
+  void DrawAll() const {
+    for (int i = 0; i < Visible(); ++i) Draw(l.firstRow + i, l.top + i + 1);
+    Mark();
+  }
+  // The list area for a new screen size, the bar on the same item: inside the rows that are left, and a
+  // scrolled list fills the rows it gained.
+  void Fit() const {
+    if (l.layout) l.layout(l);
+    const int visible = std::max(1, Visible());
+    if (l.bar > visible) {
+      l.top += l.bar - visible;
+      l.bar = visible;
+    }
+    const int top = std::max(0, std::min(l.top, Count() - visible));
+    if (top < l.top) {
+      l.bar += l.top - top;
+      l.top = top;
+    }
   }
 
   // Runs the handlers bound to the key; true when the list must end.
@@ -76,9 +96,21 @@ HelpRows PickListHelp(const PickList& l) {
 
 uint32_t RunPickList(PickList& l) {
   Runner r{l};
-  for (int i = 0; i < r.Visible(); ++i) r.Draw(l.firstRow + i, l.top + i + 1);
-  r.Mark();
+  if (l.layout) l.layout(l);
+  r.DrawAll();
+  bool rowsLeftOut = false;
+  ScreenLayer layer;
+  layer.SetDraw([&] {
+    r.Fit();
+    if (!l.itemsSelectInPacket || layer.OnTop()) {
+      r.DrawAll();
+    } else {
+      ClearBox(l.left, l.firstRow, l.right, l.lastRow, l.normalAttr);
+      rowsLeftOut = true;
+    }
+  });
   for (;;) {
+    if (std::exchange(rowsLeftOut, false)) r.DrawAll();
     while (!KeyPressed()) Idle();
     uint8_t ch = ReadKey();
     int position = l.bar + l.top;

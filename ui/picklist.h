@@ -34,6 +34,12 @@ struct PickList {
   // With a screen name F1 shows the list's keys: the moving keys, Enter, the added keys that have a help
   // text, and Esc.
   std::string helpScreen, enterHelp, escHelp;
+  // Sets the list area for the screen's size; called before the list is first drawn and after every
+  // change of the terminal's size. Without it the area stays as set.
+  std::function<void(PickList&)> layout;
+  // drawItem selects in the open packet: under another window a new terminal size leaves the rows blank,
+  // and the list draws them when it waits again.
+  bool itemsSelectInPacket = false;
 };
 
 // Runs the list until the user chooses: the chosen item's number, or 0 after Esc or when the list

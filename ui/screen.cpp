@@ -22,25 +22,53 @@ void ResetScreen(int columns, int rows) {
   s.cells.assign(size_t(columns) * rows, 0x0720);
 }
 
+namespace {
+// The whole terminal blank but for the notice, centred, its phrases wrapped to the width.
+std::vector<uint16_t> TooSmallNotice(int columns, int rows) {
+  const std::string phrases[] = {
+      "The terminal has", std::to_string(columns) + " x " + std::to_string(rows) + " characters;",
+      "Corvalind/386 needs", "at least " + std::to_string(kMinColumns) + " x " + std::to_string(kMinRows) + "."};
+  std::vector<std::string> lines(1);
+  for (const std::string& phrase : phrases) {
+    if (!lines.back().empty() && int(lines.back().size() + 1 + phrase.size()) > columns) lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + phrase;
+  }
+  std::vector<uint16_t> cells(size_t(columns) * size_t(rows), 0x0720);
+  const int first = std::max(0, (rows - int(lines.size())) / 2);
+  for (int i = 0; i < int(lines.size()) && first + i < rows; ++i) {
+    const std::string& line = lines[size_t(i)];
+    const int x = std::max(0, (columns - int(line.size())) / 2);
+    for (int k = 0; k < int(line.size()) && x + k < columns; ++k)
+      cells[size_t(first + i) * size_t(columns) + size_t(x + k)] = uint16_t(uint8_t(line[size_t(k)]) | 0x0700);
+  }
+  return cells;
+}
+}  // namespace
+
+bool ConsoleFits() {
+  const platform::Console& console = platform::ActiveConsole();
+  return console.Columns() >= kMinColumns && console.Rows() >= kMinRows;
+}
+
 void PresentScreen() {
   ScreenState& s = Screen();
+  platform::Console& console = platform::ActiveConsole();
+  if (!ConsoleFits()) {
+    const int columns = std::max(console.Columns(), 1), rows = std::max(console.Rows(), 1);
+    console.Present(TooSmallNotice(columns, rows).data(), columns, rows, platform::CursorState{});
+    return;
+  }
   platform::CursorState cursor{s.cursorColumn, s.cursorRow, s.cursorShape};
-  platform::ActiveConsole().Present(s.cells.data(), s.columns, s.rows, cursor);
+  console.Present(s.cells.data(), s.columns, s.rows, cursor);
 }
 
 void ApplyConsoleSize() {
+  if (Rebuilding()) return;
   platform::Console& console = platform::ActiveConsole();
-  if (!console.TakeResized()) return;
-  int columns = std::max(console.Columns(), 80), rows = std::max(console.Rows(), 25);
+  if (!console.TakeResized() || !ConsoleFits()) return;
   ScreenState& s = Screen();
-  if (columns == s.columns && rows == s.rows) return;
-  std::vector<uint16_t> cells(size_t(columns) * rows, 0x0720);
-  for (int y = 0; y < std::min(rows, s.rows); ++y)
-    for (int x = 0; x < std::min(columns, s.columns); ++x)
-      cells[size_t(y) * columns + x] = s.cells[size_t(y) * s.columns + x];
-  s.cells = std::move(cells);
-  s.columns = columns;
-  s.rows = rows;
+  if (console.Columns() == s.columns && console.Rows() == s.rows) return;
+  RebuildScreen(console.Columns(), console.Rows());
 }
 
 namespace {
@@ -218,6 +246,7 @@ SavedScreen SaveScreen() {
   saved.columns = s.columns;
   saved.rows = s.rows;
   saved.cells = s.cells;
+  saved.generation = s.generation;
   saved.valid = true;
   return saved;
 }
@@ -225,17 +254,13 @@ SavedScreen SaveScreen() {
 void RestoreScreen(SavedScreen& saved) {
   if (!saved.valid) return;
   ScreenState& s = Screen();
+  if (saved.generation == s.generation && saved.columns == s.columns && saved.rows == s.rows)
+    s.cells = saved.cells;
+  else
+    RebuildScreen(s.columns, s.rows);
   s.cursorColumn = saved.cursorColumn;
   s.cursorRow = saved.cursorRow;
   s.cursorShape = saved.cursorShape;
-  if (saved.columns == s.columns && saved.rows == s.rows) {
-    s.cells = saved.cells;
-  } else {
-    // The terminal changed size while the dialog was open: put back what still fits.
-    for (int y = 0; y < std::min(saved.rows, s.rows); ++y)
-      for (int x = 0; x < std::min(saved.columns, s.columns); ++x)
-        s.cells[size_t(y) * s.columns + x] = saved.cells[size_t(y) * saved.columns + x];
-  }
   saved.cells.clear();
   saved.cells.shrink_to_fit();
   saved.valid = false;
@@ -255,6 +280,10 @@ void DrawDate(const std::tm& tm) {
 }
 bool ClockShown() { return (config::Cfg().miscFlags & config::kShowDateTime) != 0; }
 }  // namespace
+
+bool IsClockCell(int x, int y, int columns) {
+  return y == 1 && ClockShown() && ((x >= 2 && x <= 11) || (x >= columns - 10 && x <= columns - 1));
+}
 
 void DrawClock() {
   if (!ClockShown()) return;
@@ -278,13 +307,14 @@ void Idle() {
         }
       }
       if (--s.screenSaverCountdown == 0) {
-        SavedScreen saved = SaveScreen();
-        ClearBox(1, 1, s.columns, s.rows, 7);
+        ScreenGuard saved;
+        auto blank = [] { ClearBox(1, 1, Screen().columns, Screen().rows, 7); };
+        saved.Redraw(blank);
+        blank();
         s.clockAllowed = false;
         HideCursor();
         if (ReadKey() == 0) ReadKey();
         s.clockAllowed = true;
-        RestoreScreen(saved);
       }
       SetCursor(s.cursorColumn, s.cursorRow);
     }

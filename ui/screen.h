@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "ui/layers.h"
 
 namespace ui {
 
@@ -26,14 +27,22 @@ struct ScreenState {
   // The two attributes PutHotText draws with; the owner of a menu sets them before drawing.
   uint8_t labelAttr = 0x07;
   uint8_t hotAttr = 0x0F;
+  // Counts the rebuilds for new terminal sizes: a picture saved before the last one is of another layout.
+  int generation = 0;
 };
+
+// The smallest terminal the screens are drawn for; a smaller one shows a notice until it grows again.
+inline constexpr int kMinColumns = 80, kMinRows = 25;
 
 ScreenState& Screen();
 // A fresh screen of the given size (start-up, resize, tests).
 void ResetScreen(int columns, int rows);
-// Copies the cells to the console (done by every key wait).
+// Copies the cells to the console (done by every key wait); a terminal below the smallest size gets the
+// notice that says so instead.
 void PresentScreen();
-// Takes a new terminal size at a key wait: the cells keep their place, new cells are blank.
+// The terminal is at least kMinColumns x kMinRows.
+bool ConsoleFits();
+// Takes a new terminal size at a key wait: every layer draws itself again at that size (ui/layers.h).
 void ApplyConsoleSize();
 
 inline constexpr uint8_t kFrameTopLeft = 218, kFrameBottomLeft = 192, kFrameTopRight = 191,
@@ -75,25 +84,42 @@ struct SavedScreen {
   platform::CursorShape cursorShape = platform::CursorShape::Hidden;
   int columns = 0, rows = 0;
   std::vector<uint16_t> cells;
+  int generation = 0;
   bool valid = false;
 };
 SavedScreen SaveScreen();
+// A picture saved before the terminal changed its size is not copied back: the layers draw what lies
+// under it now.
 void RestoreScreen(SavedScreen& saved);
 
-// Saves on construction and restores on destruction, unless restored earlier.
+// Saves on construction and restores on destruction, unless restored earlier. In between the dialog is a
+// layer of the screen: Redraw tells how it draws itself at a new terminal size; without it, a new size
+// keeps the dialog's cells where they stood.
 class ScreenGuard {
  public:
-  ScreenGuard() : saved_(SaveScreen()) {}
+  ScreenGuard() : saved_(SaveScreen()), layer_(nullptr, &saved_) {}
   ~ScreenGuard() { Restore(); }
   ScreenGuard(const ScreenGuard&) = delete;
   ScreenGuard& operator=(const ScreenGuard&) = delete;
+  void Redraw(std::function<void()> draw) { layer_.SetDraw(std::move(draw)); }
+  // Draws the dialog now, and again at every new terminal size.
+  void Draw(std::function<void()> draw) {
+    draw();
+    Redraw(std::move(draw));
+  }
+  bool OnTop() const { return layer_.OnTop(); }
   void Restore() {
+    layer_.Drop();
     if (saved_.valid) RestoreScreen(saved_);
   }
 
  private:
   SavedScreen saved_;
+  ScreenLayer layer_;
 };
+
+// The cells of row 1 the clock and the date take on a screen that wide (while the clock is shown).
+bool IsClockCell(int x, int y, int columns);
 
 // Clock on row 1, and the idle work of every key wait (clock, screen saver, sleeping).
 void DrawClock();

@@ -67,10 +67,15 @@ class TmuxSession {
   // The whole pane with its history, wrapped lines joined: what a program printed as it ended scrolls up
   // when tmux marks the pane dead.
   std::string Screen() { return Tmux("capture-pane -p -J -S - -t main"); }
-  // The visible pane only, without the history above it.
+  // The visible pane only, one line per row.
   std::string VisibleScreen() { return Tmux("capture-pane -p -t main"); }
   // The visible pane with its attributes as escape sequences.
   std::string ScreenWithAttributes() { return Tmux("capture-pane -p -e -t main"); }
+
+  // Gives the terminal another size, as a user dragging the window would.
+  void Resize(int columns, int rows) {
+    Tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
 
   // How the cell at column x, row y (from 1) of the visible screen looks: "foreground/background", with
   // "/bold" and "/reverse" when on, as SGR codes ("93/44/bold"). Empty past the end of the row.
