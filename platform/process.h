@@ -2,6 +2,7 @@
 // program is started directly, so names that come from packets cannot change what a command does.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ int RunProgram(const std::string& program, const std::string& arguments, bool qu
 // Runs an argument vector as is (no splitting or wildcard expansion). A banner is printed on the
 // terminal once it is handed over (the shell's "type exit to return" line).
 int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner = "");
+// RunArgv with a watch: while the program runs, keepGoing is asked every twentieth of a second
+// whether it may go on; when it says no, the program is killed and kProgramStopped returned. No watch
+// (an empty function): RunArgv.
+int RunArgvWatched(const std::vector<std::string>& argv, bool quiet, const std::function<bool()>& keepGoing,
+                   const std::string& banner = "");
+inline constexpr int kProgramStopped = 128 + 9;  // the status of a program ended by SIGKILL
 // The user's command interpreter: $SHELL, else /bin/sh.
 std::string ShellProgram();
 // The running program's process number.
