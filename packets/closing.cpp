@@ -237,7 +237,7 @@ void ClosePacket() {
   if (ok) {
     ClearWorkDir();
     ClearReplyWorkDir();
-  } else if (!RestoreRestartFile(restartBytes)) {
+  } else if (!RestoreRestartFile(restartBytes, state.packetFileName)) {
     ui::ErrorBox("Could not create file " + RestartFilePath());
   }
 

@@ -200,7 +200,7 @@ TEST_F(PacketListTest, EscLeavesWithTheScreenPutBack) {
   Key(27);
   ShowPacketList("");
   EXPECT_EQ(Row(10).substr(9, 6), "behind");
-  EXPECT_TRUE(platform::FileSize(data.file("packets.inf")) == 0);
+  EXPECT_TRUE(RecordNames().empty());
 }
 
 TEST_F(PacketListTest, DeleteWindowRemovesThePacketAndItsReplyPacket) {
