@@ -256,9 +256,10 @@ void ClosePacket() {
   info.keptUnpacked = 0;
   info.archiverType = state.archiverCode;
 
-  if (options.deleteIt) {
+  // After a failed packing the packet stays where the restart finds it.
+  if (ok && options.deleteIt) {
     platform::RemoveFile(packetPath);
-  } else if (options.moveIt) {
+  } else if (ok && options.moveIt) {
     const std::string moved = Dir(config::Cfg().oldPacketDir) + state.packetFileName;
     if (!RenameKeepingTarget(packetPath, moved) && platform::CopyFile(packetPath, moved))
       platform::RemoveFile(packetPath);

@@ -7,13 +7,16 @@
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
 #include "model/mailpacket.h"
+#include "model/replies.h"
 #include "model/textoptions.h"
 #include "packets/archivers.h"
 #include "packets/closing.h"
 #include "packets/factory.h"
+#include "packets/inuse.h"
 #include "packets/packetcounts.h"
 #include "packets/packetinfo.h"
 #include "packets/packetmenu.h"
+#include "packets/restartcheck.h"
 #include "packets/restartfile.h"
 #include "packets/runarchiver.h"
 #include "packets/workdirs.h"
@@ -199,10 +202,14 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
     }
     state.archiverCode = DetectArchiver(file);
   }
+  if (info.keptUnpacked) state.archiverCode = info.archiverType;
+  // What another copy works on, and replies never packed, are not cleared away. (This opening replaces
+  // whatever this program itself still held.)
+  if (!restarting) CloseRestartFile();
+  if (!restarting && (WorkFilesInUse() || !MayClearReplyWork())) return;
   ui::SavedScreen saved = ui::SaveScreen();
 
   if (info.keptUnpacked) {
-    state.archiverCode = info.archiverType;
     state.packetBaseName = BaseNameOf(packetFileName);
     if (!restarting) PrepareWorkDirs();
   } else if (!restarting) {
@@ -245,6 +252,7 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
   }
 
   packet.LoadReplies();
+  LockReplyWorkFile(model::ReplyWorkFilePath());
   packet.SaveInfo(platform::FieldText(config::Cfg().dataDir) + state.packetBaseName + ".inf");
 
   info.packetType = type;

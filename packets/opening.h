@@ -14,6 +14,8 @@ namespace packets {
 // Opens packetFileName from Session().browsedDir (the packet list sets it; the current PacketInfo holds the
 // packet's packets.inf record or is zeroed), runs the packet menu and closes the packet. restarting: the work
 // directory still holds the packet left open by an interrupted run; nothing is cleared or unpacked.
+// Otherwise nothing is cleared while another copy holds the work files or the user keeps replies that were
+// never packed.
 void OpenPacket(const std::string& packetFileName, bool restarting = false);
 
 // The format of the files in the work directory (model::PacketType), 0 when none is recognised.

@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "packets/opening.h"
 #include "packets/packetinfo.h"
+#include "packets/restartcheck.h"
 #include "packets/session.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
@@ -300,6 +301,7 @@ std::string EnterDirectory(const std::string& dir, const std::string& name) {
 }
 
 void ShowPacketList(const std::string& openAtOnce) {
+  if (!CheckRestart()) return;
   if (!openAtOnce.empty()) {
     if (!platform::IsPlainFileName(openAtOnce)) {
       ui::ErrorBox(config::GetLanguageText(214));

@@ -89,9 +89,11 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
   packets::PacketInfo& info = packets::CurrentPacketInfo();
   platform::SetFieldText(info.fileName, "MYBBS.SU1");
   platform::SetFieldText(info.description, "Weekly mail");
-  // Something left in the work directories from before is cleared.
+  // Something left in the work directories from before is cleared; in the reply work directory, once the
+  // user says yes.
   WriteBytes(Work("OLD.TXT"), "old");
   WriteBytes(ReplyWork("OLD.NEW"), "old");
+  Keys("y");
 
   OpenAndStayInMenu("MYBBS.SU1");
 
