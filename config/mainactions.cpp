@@ -2,6 +2,7 @@
 
 #include "entry/areapicker.h"
 #include "model/openpacket.h"
+#include "packets/inuse.h"
 #include "packets/packetlist.h"
 #include "packets/packetmenu.h"
 #include "packets/restartfile.h"
@@ -11,6 +12,11 @@
 namespace config {
 
 namespace {
+
+packets::InstallationClaim& Claim() {
+  static packets::InstallationClaim claim;
+  return claim;
+}
 
 // The packet menu's new messages: the area list comes back after each one until Esc.
 void WriteNewMessages() { entry::PickNewMessageArea(true); }
@@ -38,5 +44,16 @@ void ResumeInterruptedWork() {
   // A reply build that was cut short resumes here once reply building is in the program; until then the
   // file only tells what was open.
 }
+
+}  // namespace config
+
+namespace config {
+
+InstallationHold::InstallationHold() {
+  held_ = Claim().Claim();
+  if (!held_) packets::ShowAlreadyRunning();
+}
+
+InstallationHold::~InstallationHold() { Claim().Release(); }
 
 }  // namespace config

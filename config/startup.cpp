@@ -180,6 +180,9 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
   ui::ScreenLayer background(DrawStartPicture);
   if (!ReplacedFormatTexts().empty()) ui::ErrorNotice(ReplacedFormatsNotice(ReplacedFormatTexts()), 10);
   OfferMissingDirectories();
+  // A second copy would clear the first one's packet and replies away.
+  InstallationHold hold;
+  if (!hold.Held()) return {1, false};
   ResetTranslationTables();
   // The Blue Wave upload header's templates are expanded as message entry expands its own, and the
   // GETTAG macro may choose a tagline.

@@ -117,11 +117,15 @@ void StoreReadMarks() {
   ArchiverRun run;
   run.command = PackCommand(state.archiverCode);
   run.names = {packetPath};
-  switch (state.packetTypeCode) {
-    case model::kBlueWave: run.patterns = {"*.*"}; break;
-    case model::kOmen: run.patterns = {"omen" + state.omenId + ".xti"}; break;
-    default: run.patterns = {state.packetBaseName + ".xti"}; break;
-  }
+  // The flags file goes as its name, never as a pattern that other files of the packet could match.
+  const std::string flagsFile = state.packetTypeCode == model::kOmen ? "omen" + state.omenId + ".xti"
+                                                                      : state.packetBaseName + ".xti";
+  if (state.packetTypeCode == model::kBlueWave)
+    run.patterns = {"*.*"};
+  else if (platform::IsPlainFileName(flagsFile) && Exists(work + flagsFile))
+    run.files = {platform::ResolvePath(work + flagsFile).substr(work.size())};
+  else
+    return;
   run.dir = work;
   run.bannerText = 20;
   // The archivers' update mode adds a file only when it is newer than the packed copy. A file changed here
@@ -237,7 +241,7 @@ void ClosePacket() {
   if (ok) {
     ClearWorkDir();
     ClearReplyWorkDir();
-  } else if (!RestoreRestartFile(restartBytes)) {
+  } else if (!RestoreRestartFile(restartBytes, state.packetFileName)) {
     ui::ErrorBox("Could not create file " + RestartFilePath());
   }
 
@@ -256,9 +260,10 @@ void ClosePacket() {
   info.keptUnpacked = 0;
   info.archiverType = state.archiverCode;
 
-  if (options.deleteIt) {
+  // After a failed packing the packet stays where the restart finds it.
+  if (ok && options.deleteIt) {
     platform::RemoveFile(packetPath);
-  } else if (options.moveIt) {
+  } else if (ok && options.moveIt) {
     const std::string moved = Dir(config::Cfg().oldPacketDir) + state.packetFileName;
     if (!RenameKeepingTarget(packetPath, moved) && platform::CopyFile(packetPath, moved))
       platform::RemoveFile(packetPath);

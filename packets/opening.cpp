@@ -4,18 +4,23 @@
 
 #include "config/colours.h"
 #include "config/configrecord.h"
+#include "config/language.h"
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
 #include "model/mailpacket.h"
+#include "model/replies.h"
 #include "model/textoptions.h"
 #include "packets/archivers.h"
 #include "packets/closing.h"
 #include "packets/factory.h"
+#include "packets/inuse.h"
 #include "packets/packetcounts.h"
 #include "packets/packetinfo.h"
 #include "packets/packetmenu.h"
+#include "packets/restartcheck.h"
 #include "packets/restartfile.h"
 #include "packets/runarchiver.h"
+#include "packets/unpacking.h"
 #include "packets/workdirs.h"
 #include "platform/clock.h"
 #include "platform/endian.h"
@@ -114,6 +119,22 @@ void TakeFileFacts(PacketInfo& info, const std::string& path) {
   info.packetSize = uint32_t(size < 0 ? 0 : size);
 }
 
+// The window for a packet name that its archiver would read as a pattern.
+void ShowPatternNameRefused(const std::string& packetFileName) {
+  const ui::ScreenState& s = ui::Screen();
+  const int room = s.columns - 8;
+  std::string name = packetFileName;
+  if (int(name.size()) > room) name = name.substr(0, size_t(room - 1)) + char(175);
+  const int c = s.columns / 2;
+  ui::ScreenGuard guard;
+  ui::OpenWindow(c - 34, 9, c + 35, 16, config::GetColour(35), config::GetColour(36), "Error!");
+  ui::PutCentred(10, name, config::GetColour(38));
+  ui::PutCentred(12, "The name holds '*', '?' or '[', which the archiver set up for this", config::GetColour(37));
+  ui::PutCentred(13, "packet could take as a pattern. Rename the file to open it.", config::GetColour(37));
+  ui::PutCentred(15, config::GetLanguageText(32), config::GetColour(38));
+  ui::ReadFullKey();
+}
+
 struct FailureWindow {
   int left, right, bottom;
   const char* title;
@@ -133,18 +154,6 @@ uint8_t DetectFormat() {
   if (!FirstWorkFile("NEWMSG??.TXT").empty()) return model::kOmen;
   if (!FirstWorkFile("*.inf").empty()) return model::kBlueWave;
   return model::kNoPacket;
-}
-
-void UnpackPacket() {
-  const model::OpenPacketState& state = model::PacketState();
-  ArchiverRun run;
-  run.command = UnpackCommand(state.archiverCode);
-  run.names = {Session().browsedDir + state.packetFileName};
-  run.dir = WorkDir();
-  run.bannerText = 19;
-  RunArchiver(run);
-  // A link from the archive would let the packet's names read and write outside the work directory.
-  platform::RemoveSpecialFiles(run.dir);
 }
 
 void ShowOpenFailure(int result) {
@@ -199,15 +208,32 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
     }
     state.archiverCode = DetectArchiver(file);
   }
+  if (info.keptUnpacked) state.archiverCode = info.archiverType;
+  if (!ArchiverTakesName(state.archiverCode, packetFileName)) {
+    ShowPatternNameRefused(packetFileName);
+    return;
+  }
+  // What another copy works on, and replies never packed, are not cleared away. (This opening replaces
+  // whatever this program itself still held.)
+  if (!restarting) CloseRestartFile();
+  if (!restarting && (WorkFilesInUse() || !MayClearReplyWork())) return;
   ui::SavedScreen saved = ui::SaveScreen();
 
   if (info.keptUnpacked) {
-    state.archiverCode = info.archiverType;
     state.packetBaseName = BaseNameOf(packetFileName);
     if (!restarting) PrepareWorkDirs();
   } else if (!restarting) {
     PrepareWorkDirs();
-    if (state.archiverCode != kArchiverLocalJam) UnpackPacket();
+    if (state.archiverCode != kArchiverLocalJam) {
+      const UnpackOutcome unpacked = UnpackPacket();
+      if (!unpacked.Whole()) {
+        // A part of the packet must never be taken for all of it: closing would pack it back.
+        platform::RemoveDirectoryContents(WorkDir());
+        ui::RestoreScreen(saved);
+        ShowUnpackFailure(packetFileName, unpacked);
+        return;
+      }
+    }
     state.packetBaseName = BaseNameOf(packetFileName);
   }
 
@@ -245,6 +271,7 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
   }
 
   packet.LoadReplies();
+  LockReplyWorkFile(model::ReplyWorkFilePath());
   packet.SaveInfo(platform::FieldText(config::Cfg().dataDir) + state.packetBaseName + ".inf");
 
   info.packetType = type;

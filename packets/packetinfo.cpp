@@ -1,5 +1,7 @@
 #include "packets/packetinfo.h"
 
+#include <cstring>
+
 #include "config/configrecord.h"
 #include "platform/fileutil.h"
 #include "platform/textutil.h"
@@ -10,9 +12,89 @@ using platform::SameIgnoringCase;
 
 namespace {
 
-int64_t RecordOffset(uint32_t number) { return int64_t(number - 1) * int64_t(kPacketInfoRecordSize); }
+constexpr char kPacketsInfMagic[8] = {'C', 'o', 'r', 'P', 'I', 'n', 'f', 0x1A};
+
+int64_t RecordOffset(uint32_t number) {
+  return int64_t(kPacketsInfHeaderSize) + int64_t(number - 1) * int64_t(kPacketInfoRecordSize);
+}
+
+PacketsInfHeader OurHeader() {
+  PacketsInfHeader header{};
+  std::memcpy(header.magic, kPacketsInfMagic, sizeof header.magic);
+  header.version = kPacketsInfVersion;
+  header.headerSize = uint16_t(kPacketsInfHeaderSize);
+  header.recordSize = uint16_t(kPacketInfoRecordSize);
+  return header;
+}
+
+bool HasOurMagic(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= kPacketsInfHeaderSize && std::memcmp(bytes.data(), kPacketsInfMagic, 8) == 0;
+}
+
+// The whole file as this program's layout: the header, then each whole classic record converted.
+std::vector<uint8_t> ConvertedClassicFile(const std::vector<uint8_t>& classic) {
+  std::vector<uint8_t> out(kPacketsInfHeaderSize);
+  platform::RecordToBytes(OurHeader(), out.data());
+  for (size_t at = 0; at + kClassicPacketInfoSize <= classic.size(); at += kClassicPacketInfoSize) {
+    ClassicPacketInfo record;
+    platform::RecordFromBytes(record, classic.data() + at);
+    uint8_t bytes[kPacketInfoRecordSize];
+    platform::RecordToBytes(FromClassic(record), bytes);
+    out.insert(out.end(), bytes, bytes + sizeof bytes);
+  }
+  return out;
+}
+
+std::vector<uint8_t> ReadWhole(platform::File& file) {
+  std::vector<uint8_t> bytes;
+  int64_t size = file.Size();
+  if (size <= 0 || !file.Seek(0)) return bytes;
+  bytes.resize(size_t(size));
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+// Writes bytes as the new contents of path: into a file beside it first, then renamed over it, so that a
+// stop on the way leaves the old file whole.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string fresh = path + ".new";
+  {
+    platform::File out(fresh, "wb");
+    if (!out || !out.Write(bytes.data(), bytes.size()) || !out.Flush()) {
+      platform::RemoveFile(fresh);
+      return false;
+    }
+  }
+  return platform::RenameFile(fresh, path);
+}
 
 }  // namespace
+
+namespace {
+
+// The same fields between the two layouts; a text longer than the target field is cut.
+template <class To, class From>
+To SameFields(const From& from) {
+  To to{};
+  platform::SetFieldText(to.fileName, platform::FieldText(from.fileName));
+  to.packetSize = from.packetSize;
+  platform::SetFieldText(to.description, platform::FieldText(from.description));
+  to.packetType = from.packetType;
+  to.totalMessages = from.totalMessages;
+  to.personalMessages = from.personalMessages;
+  to.percentRead = from.percentRead;
+  to.keptUnpacked = from.keptUnpacked;
+  to.packetSerial = from.packetSerial;
+  to.packetTime = from.packetTime;
+  to.archiverType = from.archiverType;
+  platform::SetFieldText(to.replyBaseName, platform::FieldText(from.replyBaseName));
+  return to;
+}
+
+}  // namespace
+
+PacketInfo FromClassic(const ClassicPacketInfo& classic) { return SameFields<PacketInfo>(classic); }
+ClassicPacketInfo ToClassic(const PacketInfo& record) { return SameFields<ClassicPacketInfo>(record); }
 
 PacketInfo& CurrentPacketInfo() {
   static PacketInfo record{};
@@ -42,18 +124,42 @@ bool ReplyPacketExists(const PacketInfo& record) {
   std::string extension = ReplyExtensionOf(record.packetType);
   std::string base = platform::FieldText(record.replyBaseName);
   if (extension.empty() || !platform::IsPlainFileName(base)) return false;
-  return platform::FileExists(replyDir + base + "." + extension);
+  return platform::FileSize(replyDir + base + "." + extension) >= 0;  // the name, never a pattern
 }
 
 bool PacketsInf::Open() { return Open(PacketsInfPath()); }
 
 bool PacketsInf::Open(const std::string& path) {
-  if (file_.Open(path, "r+b")) return true;
-  return file_.Open(path, "w+b");
+  file_.Close();
+  std::vector<uint8_t> bytes;
+  if (file_.Open(path, "r+b")) {
+    bytes = ReadWhole(file_);
+  } else if (!file_.Open(path, "w+b")) {
+    return false;
+  }
+  if (HasOurMagic(bytes)) {
+    PacketsInfHeader header;
+    platform::RecordFromBytes(header, bytes.data());
+    if (header.version == kPacketsInfVersion && header.headerSize == kPacketsInfHeaderSize &&
+        header.recordSize == kPacketInfoRecordSize)
+      return true;
+    file_.Close();  // written by a later version: not ours to change
+    return false;
+  }
+  if (bytes.empty()) {
+    uint8_t header[kPacketsInfHeaderSize];
+    platform::RecordToBytes(OurHeader(), header);
+    if (file_.Seek(0) && file_.Write(header, sizeof header) && file_.Flush()) return true;
+    file_.Close();
+    return false;
+  }
+  file_.Close();
+  const std::string resolved = platform::ResolvePath(path);
+  return ReplaceFile(resolved, ConvertedClassicFile(bytes)) && file_.Open(resolved, "r+b");
 }
 
 uint32_t PacketsInf::Count() const {
-  int64_t size = file_.Size();
+  int64_t size = file_.Size() - int64_t(kPacketsInfHeaderSize);
   return size > 0 ? uint32_t(size / int64_t(kPacketInfoRecordSize)) : 0;
 }
 

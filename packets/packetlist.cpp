@@ -1,5 +1,6 @@
 #include "packets/packetlist.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "config/language.h"
 #include "packets/opening.h"
 #include "packets/packetinfo.h"
+#include "packets/restartcheck.h"
 #include "packets/session.h"
 #include "platform/files.h"
 #include "platform/fileutil.h"
@@ -65,6 +67,16 @@ bool Accepts(const std::vector<PacketListEntry>& list, size_t n, const PacketLis
 
 bool SameDirectory(const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }
 
+// The columns of a name in a row: those of the 8.3 name and extension (5 to 18), or, for a longer name,
+// those of the date as well (5 to 35).
+constexpr size_t kNameWidth = 14, kLongNameWidth = 31;
+
+// The name as far as width cells take it; a cut name ends with character 175 ("»").
+std::string FitName(const std::string& name, size_t width) {
+  if (name.size() <= width || width == 0) return name;
+  return name.substr(0, width - 1) + char(175);
+}
+
 const char* FormatLabel(uint8_t packetType) {
   static const char* const kLabels[] = {"Bwave", "Hippo", "OMEN ", "QWK  ", "SOUP "};
   return packetType >= 1 && packetType <= 5 ? kLabels[packetType - 1] : "     ";
@@ -95,9 +107,18 @@ struct ListScreen {
     PacketInfo record{};
     bool hasRecord = ReadRecord(entry, record);
     uint8_t nameAttr = GetColour(hasRecord && record.keptUnpacked ? 19 : 18);
-    ui::PutText(5, y, std::string_view(entry.baseName).substr(0, 8), nameAttr);
-    ui::PutText(14, y, std::string_view(entry.extension).substr(0, 3), nameAttr);
-    ui::PutText(20, y, config::FormatFileDate(entry.fileTime), GetColour(20));
+    bool dateShown = true;
+    if (entry.baseName.size() <= 8 && entry.extension.size() <= 3) {
+      ui::PutText(5, y, entry.baseName, nameAttr);
+      ui::PutText(14, y, entry.extension, nameAttr);
+    } else {
+      // A longer name is written whole, never cut to look like another packet's 8.3 name; when it needs
+      // the date's columns too, it takes them.
+      const std::string name = entry.FullName();
+      ui::PutText(5, y, FitName(name, kLongNameWidth), nameAttr);
+      dateShown = name.size() <= kNameWidth;
+    }
+    if (dateShown) ui::PutText(20, y, config::FormatFileDate(entry.fileTime), GetColour(20));
     ui::PutChar(47, y, ui::kFrameVertical, GetColour(15));
     if (entry.IsDirectory()) {
       ui::PutText(41, y, "<DIR>", GetColour(21));
@@ -164,10 +185,13 @@ struct ListScreen {
     std::string fileName = hasRecord ? platform::FieldText(record.fileName) : entry.FullName();
     std::string replyName = hasRecord ? ReplyNameFor(record) : std::string();
     bool replyEnabled = hasRecord && !replyName.empty() && platform::IsPlainFileName(replyName) &&
-                        platform::FileExists(std::string(config::Cfg().replyPacketDir) + replyName);
-    if (replyName.empty()) replyName = "(none)";
+                        platform::FileSize(std::string(config::Cfg().replyPacketDir) + replyName) >= 0;
 
-    int length = record.packetType == 3 ? 12 : int(fileName.size());
+    // The window grows with the name as far as the screen lets it; a longer name is shown cut.
+    const size_t widest = size_t(std::min(62, 2 * (ui::Screen().columns - 59)));
+    const std::string shownName = FitName(fileName, widest);
+    const std::string shownReply = replyName.empty() ? std::string("(none)") : FitName(replyName, widest);
+    int length = record.packetType == 3 ? 12 : int(shownName.size());
     ui::ScreenGuard guard;
     ui::OpenWindow(32 - length / 2, 10, length % 2 + length / 2 + 58, 15, GetColour(40), GetColour(41),
                    config::GetLanguageText(29));
@@ -182,8 +206,8 @@ struct ListScreen {
       ui::PutText(box + 4 + int(ui::HotTextPlain(config::GetLanguageText(text)).size()), y, name, attr);
       return char(std::toupper(static_cast<unsigned char>(hot)));
     };
-    char packetHot = drawEntry(12, 30, fileName, true);
-    char replyHot = drawEntry(13, 31, replyName, replyEnabled);
+    char packetHot = drawEntry(12, 30, shownName, true);
+    char replyHot = drawEntry(13, 31, shownReply, replyEnabled);
     bool marks[2] = {true, false};
     auto drawMarks = [&] {
       ui::PutChar(box + 1, 12, marks[0] ? 251 : ' ', GetColour(42));
@@ -280,6 +304,7 @@ std::string EnterDirectory(const std::string& dir, const std::string& name) {
 }
 
 void ShowPacketList(const std::string& openAtOnce) {
+  if (!CheckRestart()) return;
   if (!openAtOnce.empty()) {
     if (!platform::IsPlainFileName(openAtOnce)) {
       ui::ErrorBox(config::GetLanguageText(214));

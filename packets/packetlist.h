@@ -9,7 +9,8 @@
 
 namespace packets {
 
-// Without a name: the packet list of packetDir; Enter opens the chosen packet. With a name: that packet
+// First the restart check (a packet left open is offered again; files in use send the user back). Then,
+// without a name: the packet list of packetDir; Enter opens the chosen packet. With a name: that packet
 // of packetDir is opened at once, with a zeroed PacketInfo.
 void ShowPacketList(const std::string& openAtOnce);
 

@@ -10,6 +10,7 @@
 #include "config/language.h"
 #include "config/languageformats.h"
 #include "model/mailpacket.h"
+#include "model/replies.h"
 #include "packets/archivers.h"
 #include "packets/opening.h"
 #include "packets/restartfile.h"
@@ -84,6 +85,7 @@ bool TakeInReplies(const std::string& path, uint8_t archiverCode) {
   // A link from the archive would let the reply store write outside the reply work directory.
   platform::RemoveSpecialFiles(replyWorkDir);
   if (packet) packet->LoadReplies();
+  LockReplyWorkFile(model::ReplyWorkFilePath());
   return unpacked;
 }
 

@@ -3,6 +3,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "packets/archivers.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "ui/screen.h"
@@ -35,7 +36,39 @@ class DirectoryChange {
 
 bool ShowingOutput() { return (config::Cfg().miscFlags & config::kShowArchiverOutput) != 0; }
 
+// The program's own name, without its directory.
+std::string ProgramName(const std::string& command) {
+  std::vector<std::string> words = platform::SplitCommandLine(command);
+  if (words.empty()) return {};
+  size_t slash = words[0].rfind(platform::kPathSeparator);
+  return slash == std::string::npos ? words[0] : words[0].substr(slash + 1);
+}
+
 }  // namespace
+
+std::optional<std::string> ArchiveNameArgument(const std::string& command, const std::string& path) {
+  const size_t slash = path.rfind(platform::kPathSeparator);
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (path.find_first_of("*?[", start) == std::string::npos) return path;
+  const std::string program = ProgramName(command);
+  if (program == "zip" || program == "lha" || program == "lhasa" || program == "unrar-free") return path;
+  if (program != "unzip") return std::nullopt;
+  std::string escaped = path.substr(0, start);
+  for (size_t i = start; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '*' || c == '?' || c == '[')
+      escaped += std::string("[") + c + "]";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+bool ArchiverTakesName(uint8_t archiverCode, const std::string& fileName) {
+  if (archiverCode == kArchiverLocalJam) return true;
+  return ArchiveNameArgument(UnpackCommand(archiverCode), fileName) &&
+         ArchiveNameArgument(PackCommand(archiverCode), fileName);
+}
 
 void DrawArchiverBanner(int bannerText) {
   std::string text = config::GetLanguageText(bannerText);
@@ -55,14 +88,16 @@ void DrawArchiverBanner(int bannerText) {
 int RunArchiver(const ArchiverRun& run) {
   std::vector<std::string> argv = platform::SplitCommandLine(run.command);
   if (argv.empty()) return 127;
-  DrawArchiverBanner(run.bannerText);
   // Names are found before the change of directory, so a relative directory still means the same place.
   std::vector<std::string> names;
   for (const std::string& name : run.names) {
     std::string path = platform::ResolvePath(name);
     if (!path.empty() && path[0] != platform::kPathSeparator) path = platform::CurrentDirectory() + path;
-    names.push_back(path);
+    std::optional<std::string> argument = ArchiveNameArgument(run.command, path);
+    if (!argument) return kArchiverRefusedName;
+    names.push_back(*argument);
   }
+  DrawArchiverBanner(run.bannerText);
   DirectoryChange change(run.dir);
   // Run anywhere else, an extract command would unpack the packet over whatever lies there.
   if (change.Failed()) return 127;
@@ -71,8 +106,9 @@ int RunArchiver(const ArchiverRun& run) {
   argv.resize(1);
   for (std::string& word : platform::ExpandWildcardWords(options)) argv.push_back(std::move(word));
   for (std::string& name : names) argv.push_back(std::move(name));
+  for (const std::string& file : run.files) argv.push_back(!file.empty() && file[0] == '-' ? "./" + file : file);
   for (std::string& word : platform::ExpandWildcardWords(run.patterns)) argv.push_back(std::move(word));
-  return platform::RunArgv(argv, !ShowingOutput());
+  return platform::RunArgvWatched(argv, !ShowingOutput(), run.keepGoing);
 }
 
 }  // namespace packets

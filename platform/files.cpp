@@ -160,6 +160,50 @@ void RemoveSpecialFiles(const std::string& dir) {
   for (const std::string& name : special) ::unlink((base + name).c_str());
 }
 
+int64_t DirectorySize(const std::string& dir) {
+  std::string base = dir.empty() ? std::string(".") : ResolvePath(dir);
+  if (base.back() != '/') base += '/';
+  DIR* d = ::opendir(base.c_str());
+  if (!d) return 0;
+  int64_t total = 0;
+  std::vector<std::string> below;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::lstat((base + name).c_str(), &st) != 0) continue;  // gone meanwhile
+    if (S_ISREG(st.st_mode)) total += int64_t(st.st_size);
+    if (S_ISDIR(st.st_mode)) below.push_back(base + name);
+  }
+  ::closedir(d);
+  for (const std::string& sub : below) total += DirectorySize(sub);
+  return total;
+}
+
+void RemoveDirectoryContents(const std::string& dir) {
+  if (dir.empty()) return;
+  std::string base = ResolvePath(dir);
+  if (base.back() != '/') base += '/';
+  DIR* d = ::opendir(base.c_str());
+  if (!d) return;
+  std::vector<std::pair<std::string, bool>> entries;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::lstat((base + name).c_str(), &st) == 0) entries.emplace_back(base + name, S_ISDIR(st.st_mode));
+  }
+  ::closedir(d);
+  for (const auto& [path, isDir] : entries) {
+    if (isDir) {
+      RemoveDirectoryContents(path);
+      ::rmdir(path.c_str());
+    } else {
+      ::unlink(path.c_str());
+    }
+  }
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

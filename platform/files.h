@@ -46,6 +46,13 @@ std::vector<DirEntry> FindFiles(const std::string& dir, std::string_view pattern
 // to some other place.
 void RemoveSpecialFiles(const std::string& dir);
 
+// The bytes of the plain files in dir and all its subdirectories (links are not followed); what vanishes
+// while they are counted is left out.
+int64_t DirectorySize(const std::string& dir);
+// Removes everything in dir, subdirectories with their contents (a link is removed, never followed); dir
+// itself stays. Nothing for an empty path.
+void RemoveDirectoryContents(const std::string& dir);
+
 // Size in bytes, or -1 when the file does not exist.
 int64_t FileSize(const std::string& path);
 // Modification time in program seconds, or -1.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -75,8 +76,33 @@ class IgnoreTerminalSignals {
   struct sigaction oldChild_ {};
 };
 
+// Waits for the program. With a watch, it is asked every twentieth of a second whether the program
+// may go on; when it says no, the program is ended.
+int WaitFor(pid_t pid, const std::function<bool()>& keepGoing) {
+  int status = 0;
+  for (;;) {
+    pid_t done = ::waitpid(pid, &status, keepGoing ? WNOHANG : 0);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return kCannotStart;
+    if (done == 0 && !keepGoing()) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return kProgramStopped;
+    }
+    if (done == 0) {
+      struct timespec pause {0, 50 * 1000 * 1000};
+      ::nanosleep(&pause, nullptr);
+    }
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return kCannotStart;
+}
+
 // Starts the program and waits for it; the terminal is already handed over.
-int SpawnAndWait(const std::string& file, const std::vector<std::string>& argv, bool quiet) {
+int SpawnAndWait(const std::string& file, const std::vector<std::string>& argv, bool quiet,
+                 const std::function<bool()>& keepGoing) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -104,14 +130,7 @@ int SpawnAndWait(const std::string& file, const std::vector<std::string>& argv, 
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (error != 0) return kCannotStart;
-
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kCannotStart;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return kCannotStart;
+  return WaitFor(pid, keepGoing);
 }
 
 }  // namespace
@@ -165,6 +184,11 @@ int RunProgram(const std::string& program, const std::string& arguments, bool qu
 }
 
 int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner, uint8_t bannerAttribute) {
+  return RunArgvWatched(argv, quiet, nullptr, banner, bannerAttribute);
+}
+
+int RunArgvWatched(const std::vector<std::string>& argv, bool quiet, const std::function<bool()>& keepGoing,
+                   const std::string& banner, uint8_t bannerAttribute) {
   if (argv.empty()) return kCannotStart;
   std::string file = FindProgram(argv[0]);
   if (file.empty()) return kCannotStart;
@@ -174,7 +198,7 @@ int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string&
   int status;
   {
     IgnoreTerminalSignals ignore;
-    status = SpawnAndWait(file, argv, quiet);
+    status = SpawnAndWait(file, argv, quiet, keepGoing);
   }
   ActiveConsole().Resume();
   return status;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ int RunProgram(const std::string& program, const std::string& arguments, bool qu
 // handed over.
 int RunArgv(const std::vector<std::string>& argv, bool quiet, const std::string& banner = "",
             uint8_t bannerAttribute = 0x07);
+// RunArgv with a watch: while the program runs, keepGoing is asked every twentieth of a second
+// whether it may go on; when it says no, the program is killed and kProgramStopped returned. No watch
+// (an empty function): RunArgv.
+int RunArgvWatched(const std::vector<std::string>& argv, bool quiet, const std::function<bool()>& keepGoing,
+                   const std::string& banner = "", uint8_t bannerAttribute = 0x07);
+inline constexpr int kProgramStopped = 128 + 9;  // the status of a program ended by SIGKILL
 // The user's command interpreter: $SHELL, else /bin/sh.
 std::string ShellProgram();
 // The running program's process number.

@@ -7,6 +7,7 @@
 
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "packets/packetinfo.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
 #include "tests/support/bluewave_fixture.h"
@@ -62,11 +63,13 @@ TEST(WholeProgram, BlueWavePacketOpensFromTheListAndClosesWithItsReadMarks) {
   EXPECT_FALSE(fs::exists(packet));
   std::string listing = testsupport::Capture("unzip -l " + testsupport::ShellQuote(numbered));
   EXPECT_NE(listing.find("MYBBS.xti"), std::string::npos) << listing;
-  ASSERT_EQ(fs::file_size(home.file("data/packets.inf")), 128u);
-  std::ifstream inf(home.file("data/packets.inf"), std::ios::binary);
-  std::string record((std::istreambuf_iterator<char>(inf)), {});
-  EXPECT_EQ(record.substr(0, 10), std::string("MYBBS.001\0", 10));
-  EXPECT_EQ(record[88], 1);  // Blue Wave
+  packets::PacketsInf inf;
+  ASSERT_TRUE(inf.Open(home.file("data/packets.inf")));
+  ASSERT_EQ(inf.Count(), 1u);
+  packets::PacketInfo record{};
+  ASSERT_TRUE(inf.Read(1, record));
+  EXPECT_EQ(platform::FieldText(record.fileName), "MYBBS.001");
+  EXPECT_EQ(record.packetType, 1);  // Blue Wave
   EXPECT_FALSE(fs::exists(home.file("work/~RESTART.COR")));
   EXPECT_TRUE(fs::is_empty(home.file("work")));
 

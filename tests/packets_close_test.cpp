@@ -40,16 +40,7 @@ class PacketCloseTest : public PacketHomeTest {
     for (uint32_t n = 1; n <= count; ++n) packet.SetMessageFlags(n, packet.GetMessageFlags(n) | model::kMsgRead);
     packet.FlushMessageFlags();
   }
-  static std::vector<packets::PacketInfo> Records() {
-    std::vector<packets::PacketInfo> records;
-    std::string bytes = ReadBytes(packets::PacketsInfPath());
-    for (size_t at = 0; at + 128 <= bytes.size(); at += 128) {
-      packets::PacketInfo r;
-      platform::RecordFromBytes(r, bytes.data() + at);
-      records.push_back(r);
-    }
-    return records;
-  }
+  static std::vector<packets::PacketInfo> Records() { return testsupport::PacketsInfRecords(); }
   // The close window of MYBBS.SU1 as opening leaves it with nothing chosen: the next number suggested.
   static void FreshCloseWindow() {
     model::PacketState().packetFileName = "MYBBS.SU1";
@@ -138,7 +129,7 @@ TEST_F(PacketCloseTest, ReadMarksGoBackIntoTheArchiveAndTheRecordIsWritten) {
   EXPECT_TRUE(FilesIn(Dir(config::Cfg().replyWorkDir)).empty());
   EXPECT_FALSE(fs::exists(packets::RestartFilePath()));
 
-  ASSERT_EQ(fs::file_size(packets::PacketsInfPath()), 128u);
+  ASSERT_EQ(Records().size(), 1u);
   packets::PacketInfo r = Records().at(0);
   EXPECT_EQ(platform::FieldText(r.fileName), "MYBBS.SU1");
   EXPECT_EQ(packets::PacketSizeOf(r), platform::FileSize(packetPath));
@@ -162,7 +153,7 @@ TEST_F(PacketCloseTest, ReadMarksGoBackIntoTheArchiveAndTheRecordIsWritten) {
   EXPECT_FALSE(model::CurrentPacket()->GetMessageFlags(3) & model::kMsgRead);
   EXPECT_EQ(packets::Session().closeOptions.descriptionText, "Weekly mail");
   packets::ClosePacket();
-  EXPECT_EQ(fs::file_size(packets::PacketsInfPath()), 128u);
+  EXPECT_EQ(Records().size(), 1u);
 }
 
 // Storing the read marks of a Blue Wave packet passes every work file to the archiver: files of the
@@ -320,7 +311,7 @@ TEST_F(PacketCloseTest, FailedPackingAtCloseKeepsTheWorkAndTheRestartFile) {
   OpenAndStayInMenu("MYBBS.SU1");
   ASSERT_TRUE(model::CurrentPacket());
   std::string restart = ReadBytes(packets::RestartFilePath());
-  ASSERT_EQ(restart.size(), 144u);
+  ASSERT_EQ(restart.size(), packets::kRestartRecordSize);
   WriteBytes(ReplyWork("MYBBS.REQ"), "FILES.ZIP");
   platform::SetFieldText(config::Cfg().zipPackCommand, "false");
   packets::Session().closeOptions.saveReadMarks = false;

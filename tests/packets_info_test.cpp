@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -69,31 +70,47 @@ TEST(PacketInfoRecord, FieldsLieWhereTheFileHasThem) {
   r.packetTime = 0x11223344;
   r.archiverType = 2;
   platform::SetFieldText(r.replyBaseName, "MYBBS");
-  uint8_t b[128];
-  platform::RecordToBytes(r, b);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(b)), "MYBBS.SU1");
-  EXPECT_EQ(b[13], 0xFE);
-  EXPECT_EQ(b[16], 0xFF);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(b + 17)), "weekend mail");
-  EXPECT_EQ(b[88], 4);
-  EXPECT_EQ(b[89], 0x34);
-  EXPECT_EQ(b[90], 0x12);
-  EXPECT_EQ(b[91], 0x02);
-  EXPECT_EQ(b[93], 55);
-  EXPECT_EQ(b[94], 1);
-  EXPECT_EQ(b[95], 0xFD);
-  EXPECT_EQ(b[97], 0x44);
-  EXPECT_EQ(b[100], 0x11);
-  EXPECT_EQ(b[101], 2);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(b + 102)), "MYBBS");
   EXPECT_EQ(PacketSizeOf(r), -2);
   EXPECT_EQ(PacketSerialOf(r), -3);
+
+  // The classic layout (older files, and the restart file's first part), and our own with whole names.
+  struct Layout {
+    size_t size, packetSize, description, packetType, totals, percentRead, serial, time, archiver, replyBase;
+  };
+  const Layout classic{128, 13, 17, 88, 89, 93, 95, 97, 101, 102};
+  const Layout ours{601, 256, 260, 331, 332, 336, 338, 340, 344, 345};
+  for (const Layout& l : {classic, ours}) {
+    SCOPED_TRACE(l.size);
+    std::vector<uint8_t> bytes(l.size);
+    if (l.size == classic.size)
+      platform::RecordToBytes(ToClassic(r), bytes.data());
+    else
+      platform::RecordToBytes(r, bytes.data());
+    const uint8_t* b = bytes.data();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b)), "MYBBS.SU1");
+    EXPECT_EQ(b[l.packetSize], 0xFE);
+    EXPECT_EQ(b[l.packetSize + 3], 0xFF);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + l.description)), "weekend mail");
+    EXPECT_EQ(b[l.packetType], 4);
+    EXPECT_EQ(b[l.totals], 0x34);
+    EXPECT_EQ(b[l.totals + 1], 0x12);
+    EXPECT_EQ(b[l.totals + 2], 0x02);
+    EXPECT_EQ(b[l.percentRead], 55);
+    EXPECT_EQ(b[l.percentRead + 1], 1);
+    EXPECT_EQ(b[l.serial], 0xFD);
+    EXPECT_EQ(b[l.time], 0x44);
+    EXPECT_EQ(b[l.time + 3], 0x11);
+    EXPECT_EQ(b[l.archiver], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + l.replyBase)), "MYBBS");
+  }
+  const PacketInfo back = FromClassic(ToClassic(r));
+  EXPECT_EQ(std::memcmp(&r, &back, sizeof r), 0);
 }
 
 TEST_F(PacketsInfTest, CreatesReadsWritesRemovesAndFinds) {
   PacketsInf inf;
   ASSERT_TRUE(inf.Open());
-  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), 0);
+  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), int64_t(kPacketsInfHeaderSize));
   ASSERT_TRUE(inf.Write(0, Record("A.SU1", 10)));
   ASSERT_TRUE(inf.Write(0, Record("b.mo1", 20)));
   ASSERT_TRUE(inf.Write(3, Record("C.TU1", 30)));
@@ -110,15 +127,18 @@ TEST_F(PacketsInfTest, CreatesReadsWritesRemovesAndFinds) {
   EXPECT_EQ(RecordNames(inf), (std::vector<std::string>{"b.mo1", "C.TU1"}));
   ASSERT_TRUE(inf.Remove(2));  // the last record: only shortened
   EXPECT_EQ(RecordNames(inf), (std::vector<std::string>{"b.mo1"}));
-  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), 128);
+  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), int64_t(kPacketsInfHeaderSize + kPacketInfoRecordSize));
   EXPECT_FALSE(inf.Remove(2));
 }
 
 TEST_F(PacketsInfTest, TruncatedLastRecordIsIgnoredAndOverwrittenByAnAppend) {
   {
-    std::ofstream out(data.file("packets.inf"), std::ios::binary);
-    PacketInfo r = Record("A.SU1", 10);
-    out.write(reinterpret_cast<const char*>(&r), sizeof r);
+    PacketsInf inf;
+    ASSERT_TRUE(inf.Open());
+    ASSERT_TRUE(inf.Write(0, Record("A.SU1", 10)));
+  }
+  {
+    std::ofstream out(data.file("packets.inf"), std::ios::binary | std::ios::app);
     out << std::string(50, 'z');
   }
   PacketsInf inf;
@@ -127,7 +147,7 @@ TEST_F(PacketsInfTest, TruncatedLastRecordIsIgnoredAndOverwrittenByAnAppend) {
   PacketInfo r{};
   EXPECT_FALSE(inf.Read(2, r));
   ASSERT_TRUE(inf.Write(0, Record("B.SU1", 20)));
-  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), 256);
+  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), int64_t(kPacketsInfHeaderSize + 2 * kPacketInfoRecordSize));
   EXPECT_EQ(RecordNames(inf), (std::vector<std::string>{"A.SU1", "B.SU1"}));
 }
 
@@ -147,7 +167,7 @@ TEST_F(PacketsInfTest, ReconcilingDropsStaleRecordsAndRenumbersTheEntries) {
   ReconcilePacketsInf(inf, entries);
 
   EXPECT_EQ(RecordNames(inf), (std::vector<std::string>{"same.we1", "OLD.SU1"}));
-  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), 256);
+  EXPECT_EQ(platform::FileSize(data.file("packets.inf")), int64_t(kPacketsInfHeaderSize + 2 * kPacketInfoRecordSize));
   EXPECT_EQ(entries[0].infoRecord, 0u);
   EXPECT_EQ(entries[1].infoRecord, 2u);
   EXPECT_EQ(entries[2].infoRecord, 1u);

@@ -201,7 +201,7 @@ TEST_F(PacketListTest, EscLeavesWithTheScreenPutBack) {
   Key(27);
   ShowPacketList("");
   EXPECT_EQ(Row(10).substr(9, 6), "behind");
-  EXPECT_TRUE(platform::FileSize(data.file("packets.inf")) == 0);
+  EXPECT_TRUE(RecordNames().empty());
 }
 
 TEST_F(PacketListTest, F1ListsTheListKeys) {
@@ -307,7 +307,8 @@ TEST_F(PacketListTest, EnterOpensThePacketWithItsRecord) {
   ShowPacketList("");
   EXPECT_EQ(Session().browsedDir, packets.dir());
   EXPECT_EQ(platform::FieldText(CurrentPacketInfo().description), "not a packet");
-  EXPECT_TRUE(console().SawText("Corrupted mail packet"));
+  // No archiver knows the file, and no user-defined one is set up.
+  EXPECT_TRUE(console().SawText("Could not unpack JUNK.SU1"));
 }
 
 TEST_F(PacketListTest, NamedPacketOpensAtOnceWithAZeroedRecord) {
@@ -317,7 +318,7 @@ TEST_F(PacketListTest, NamedPacketOpensAtOnceWithAZeroedRecord) {
   Keys(" ");
   ShowPacketList("JUNK.SU1");
   EXPECT_EQ(platform::FieldText(CurrentPacketInfo().description), "");
-  EXPECT_TRUE(console().SawText("Corrupted mail packet"));
+  EXPECT_TRUE(console().SawText("Could not unpack JUNK.SU1"));
   EXPECT_FALSE(console().SawText(config::GetLanguageText(9)));
 
   Keys(" ");

@@ -91,9 +91,11 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
   packets::PacketInfo& info = packets::CurrentPacketInfo();
   platform::SetFieldText(info.fileName, "MYBBS.SU1");
   platform::SetFieldText(info.description, "Weekly mail");
-  // Something left in the work directories from before is cleared.
+  // Something left in the work directories from before is cleared; in the reply work directory, once the
+  // user says yes.
   WriteBytes(Work("OLD.TXT"), "old");
   WriteBytes(ReplyWork("OLD.NEW"), "old");
+  Keys("y");
 
   OpenAndStayInMenu("MYBBS.SU1");
 
@@ -145,7 +147,7 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
 
   // The restart file: name, archiver, replies decided, not reply building, the record given at opening.
   std::string restart = ReadBytes(packets::RestartFilePath());
-  ASSERT_EQ(restart.size(), 144u);
+  ASSERT_EQ(restart.size(), packets::kRestartRecordSize);
   EXPECT_EQ(restart.substr(0, 13), std::string("MYBBS.SU1\0\0\0\0", 13));
   EXPECT_EQ(restart[13], 1);
   EXPECT_EQ(restart[14], 1);
@@ -430,28 +432,45 @@ TEST_F(PacketOpenTest, RestartFileIsHeldAndUpdatedInPlace) {
   packets::CurrentPacketInfo().totalMessages = 0x1234;
   ASSERT_TRUE(packets::WriteRestartFile());
   std::string bytes = ReadBytes(packets::RestartFilePath());
-  ASSERT_EQ(bytes.size(), 144u);
-  EXPECT_EQ(bytes.substr(0, 13), std::string("A_VERY_LONG_\0", 13));  // 12 characters and the end
+  ASSERT_EQ(bytes.size(), packets::kRestartRecordSize);
+  // The classic part: the name cut to 12 characters, the codes, the classic record.
+  EXPECT_EQ(bytes.substr(0, 13), std::string("A_VERY_LONG_\0", 13));
   EXPECT_EQ(bytes.substr(13, 3), std::string("\x03\x00\x00", 3));
   EXPECT_EQ(bytes.substr(16, 12), std::string("A_VERY_LONG\0", 12));
   EXPECT_EQ(bytes.substr(16 + 89, 2), "\x34\x12");
+  // Behind it the whole name.
+  EXPECT_EQ(bytes.substr(152, 23), std::string("A_VERY_LONG_PACKET.ZIP\0", 23));
 
   state.repliesLoaded = true;
   packets::UpdateRestartRepliesLoaded();
   bytes = ReadBytes(packets::RestartFilePath());
-  EXPECT_EQ(bytes.size(), 144u);
+  EXPECT_EQ(bytes.size(), packets::kRestartRecordSize);
   EXPECT_EQ(bytes[14], 1);
 
-  // Closing takes the bytes and removes the file; a failed packing puts them back.
+  // Closing takes the bytes and removes the file; a failed packing puts them back, under the name the
+  // packet file has by then.
   std::vector<uint8_t> taken = packets::TakeRestartFile();
-  EXPECT_EQ(taken.size(), 144u);
+  EXPECT_EQ(taken.size(), packets::kRestartRecordSize);
   EXPECT_FALSE(fs::exists(packets::RestartFilePath()));
-  ASSERT_TRUE(packets::RestoreRestartFile(taken));
+  ASSERT_TRUE(packets::RestoreRestartFile(taken, "A_VERY_LONG_PACKET.ZIP"));
   EXPECT_EQ(ReadBytes(packets::RestartFilePath()), bytes);
+  ASSERT_TRUE(packets::RestoreRestartFile(taken, "A_VERY_LONG_PACKET.001"));
+  std::optional<packets::RestartContents> restored = packets::ReadRestartFile();
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->name, "A_VERY_LONG_PACKET.001");
+  EXPECT_EQ(restored->archiverCode, 3);
+  EXPECT_EQ(restored->repliesLoaded, 1);
+  EXPECT_EQ(uint16_t(restored->packetInfo.totalMessages), 0x1234);
 
-  // Reply building writes the head alone.
+  // Reply building writes the name and the codes, no packet record.
   ASSERT_TRUE(packets::WriteRestartHead("LIGHTHSE"));
-  EXPECT_EQ(ReadBytes(packets::RestartFilePath()), std::string("LIGHTHSE\0\0\0\0\0\x03\x01\x00", 16));
+  bytes = ReadBytes(packets::RestartFilePath());
+  EXPECT_EQ(bytes.substr(0, 16), std::string("LIGHTHSE\0\0\0\0\0\x03\x01\x00", 16));
+  EXPECT_EQ(bytes.substr(16, 128), std::string(128, '\0'));
+  std::optional<packets::RestartHead> head = packets::ReadRestartHead();
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->name, "LIGHTHSE");
+  EXPECT_EQ(head->replyBuildMode, 0);
 }
 
 }  // namespace

@@ -39,6 +39,16 @@ inline std::string CommandOutput(const std::string& command) {
   return out;
 }
 
+// The records of a packets.inf, read as the program reads them; none when it cannot be opened.
+inline std::vector<packets::PacketInfo> PacketsInfRecords(const std::string& path = packets::PacketsInfPath()) {
+  std::vector<packets::PacketInfo> records;
+  packets::PacketsInf inf;
+  if (!inf.Open(path)) return records;
+  packets::PacketInfo record{};
+  for (uint32_t n = 1; inf.Read(n, record); ++n) records.push_back(record);
+  return records;
+}
+
 class PacketHomeTest : public ScreenTest {
  protected:
   void SetUp() override {

@@ -106,6 +106,15 @@ class TmuxSession {
     return {};
   }
 
+  // The process number of the program the pane runs (the child of the pane's shell); 0 when there is none.
+  int ProgramPid() {
+    const std::string shell = std::to_string(std::atoi(Tmux("display-message -p -t main '#{pane_pid}'").c_str()));
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int pid = 0;
+    children >> pid;
+    return pid;
+  }
+
   // Polls until condition holds; false after the timeout.
   bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
