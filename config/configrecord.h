@@ -161,6 +161,8 @@ void RevertConfig();
 // Appends the separator to a non-empty path that does not end in one.
 void EnsureTrailingBackslash(char (&path)[256]);
 std::string EnsureTrailingBackslash(std::string path);
+// The same for each of the seven directories.
+void EnsureDirectorySeparators(ConfigRecord& record);
 // The in-memory normalisation after loading: keep-unpacked cleared, directories with separators,
 // the message temp file name filled in.
 void NormaliseConfig(ConfigRecord& record);

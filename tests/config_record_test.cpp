@@ -46,7 +46,7 @@ TEST_F(ConfigFileTest, MissingFileIsCreatedWithDefaultsAtTheirOffsets) {
       {37, 256, "zip -u -j -9"},          {293, 256, "unzip -o -j"},
       {549, 256, "arj u -jm -y"},         {805, 256, "arj e -y"},
       {1317, 256, "unrar-free -f --extract-no-paths"},
-      {2085, 256, "lha u"},               {2341, 256, "lha e"},
+      {2085, 256, "lha u"},               {2341, 256, "lhasa efi"},
       {3109, 256, "!"},                   {6437, 256, start + "data"},
       {6693, 256, start + "download"},    {6949, 256, start + "upload"},
       {7205, 256, start + "work"},        {7461, 256, start + "reply"},

@@ -76,7 +76,7 @@ TEST(ArchiverCommands, EachCodeHasItsConfiguredPair) {
       {kArchiverZip, "ZIP", "zip -u -j -9", "unzip -o -j"},
       {kArchiverArj, "ARJ", "arj u -jm -y", "arj e -y"},
       {kArchiverRar, "RAR", "rar u -m5 -y", "unrar-free -f --extract-no-paths"},
-      {kArchiverLha, "LHA", "lha u", "lha e"},
+      {kArchiverLha, "LHA", "lha u", "lhasa efi"},
       {kArchiverUc2, "UC2", "uc2 a !NEWER -tt", "uc2 e"},
       {kArchiverLocalJam, "JAM", "", ""},
       {9, "AUX", "", ""},
