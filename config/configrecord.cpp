@@ -55,19 +55,19 @@ void RevertConfig() {
   if (ReadRecord(state.configFileName, fromFile)) state.record = fromFile;
 }
 
-std::string EnsureTrailingBackslash(std::string path) {
+std::string EnsureTrailingSeparator(std::string path) {
   if (!path.empty() && path.back() != platform::kPathSeparator) path += platform::kPathSeparator;
   return path;
 }
 
-void EnsureTrailingBackslash(char (&path)[256]) {
-  SetFieldText(path, EnsureTrailingBackslash(platform::FieldText(path)));
+void EnsureTrailingSeparator(char (&path)[256]) {
+  SetFieldText(path, EnsureTrailingSeparator(platform::FieldText(path)));
 }
 
 void EnsureDirectorySeparators(ConfigRecord& r) {
   for (const ConfigField& field : ConfigFields())
     if (field.kind == ConfigFieldKind::Directory)
-      SetConfigFieldText(r, field, EnsureTrailingBackslash(ConfigFieldText(r, field)));
+      SetConfigFieldText(r, field, EnsureTrailingSeparator(ConfigFieldText(r, field)));
 }
 
 void NormaliseConfig(ConfigRecord& r) {
