@@ -1,8 +1,6 @@
 #include "config/configrecord.h"
 
-#include <cstdlib>
-#include <cstring>
-
+#include "config/configfields.h"
 #include "platform/files.h"
 
 namespace config {
@@ -19,54 +17,7 @@ ConfigState& Config() {
 }
 
 void SetConfigDefaults(ConfigRecord& r, const std::string& startDir) {
-  r = ConfigRecord{};
-  SetFieldText(r.zipPackCommand, "zip -u -j -9");
-  SetFieldText(r.zipUnpackCommand, "unzip -o -j");
-  SetFieldText(r.arjPackCommand, "arj u -jm -y");
-  SetFieldText(r.arjUnpackCommand, "arj e -y");
-  SetFieldText(r.rarPackCommand, "rar u -m5 -y");
-  SetFieldText(r.rarUnpackCommand, "unrar-free -f --extract-no-paths");
-  SetFieldText(r.uc2PackCommand, "uc2 a !NEWER -tt");
-  SetFieldText(r.uc2UnpackCommand, "uc2 e");
-  SetFieldText(r.lhaPackCommand, "lha u");
-  SetFieldText(r.lhaUnpackCommand, kLhaUnpackCommand);
-  SetFieldText(r.messageEditor, "!");
-
-  static const uint16_t modes[5][4] = {{80, 25, 0x0003, 0x0000},
-                                       {80, 50, 0x1112, 0x0000},
-                                       {80, 60, 0x4F02, 0x0108},
-                                       {132, 43, 0x4F02, 0x010A},
-                                       {132, 60, 0x4F02, 0x010C}};
-  for (int i = 0; i < 5; ++i) {
-    r.videoModes[i].columns = modes[i][0];
-    r.videoModes[i].rows = modes[i][1];
-    r.videoModes[i].ax = modes[i][2];
-    r.videoModes[i].bx = modes[i][3];
-  }
-  r.videoModeNumber = 1;
-
-  SetFieldText(r.dataDir, startDir + "data");
-  SetFieldText(r.workDir, startDir + "work");
-  SetFieldText(r.replyWorkDir, startDir + "reply");
-  SetFieldText(r.replyPacketDir, startDir + "upload");
-  SetFieldText(r.packetDir, startDir + "download");
-  SetFieldText(r.unpackedDir, startDir + "packets");
-  SetFieldText(r.oldPacketDir, startDir + "oldpkts");
-
-  if (const char* pgp = std::getenv("PGPPATH")) SetFieldText(r.pgpPath, pgp);
-
-  r.leftMargin = 1;
-  r.rightMargin = 0;
-  r.justifyMode = 0;
-  SetFieldText(r.packetFilePatterns, "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU?");
-  r.miscFlags = 0x1B;
-  r.screenSaverSeconds = 300;
-  r.packetSortKey = 1;
-  r.packetFlags = 0x000B;
-  SetFieldText(r.bwVersionNumber, "@VER@");
-  SetFieldText(r.tempMessageFile, "msgtemp.txt");
-  SetFieldText(r.titleTemplate, "Corvalind/@OS@ - @BBS@");
-  SetFieldText(r.bwTearLine, kDefaultBwTearLine);
+  for (const ConfigField& field : ConfigFields()) SetConfigFieldDefault(r, field, startDir);
 }
 
 namespace {
@@ -108,46 +59,31 @@ void RevertConfig() {
   if (ReadRecord(state.configFileName, fromFile)) state.record = fromFile;
 }
 
-std::string EnsureTrailingBackslash(std::string path) {
+std::string EnsureTrailingSeparator(std::string path) {
   if (!path.empty() && path.back() != platform::kPathSeparator) path += platform::kPathSeparator;
   return path;
 }
 
-void EnsureTrailingBackslash(char (&path)[256]) {
-  SetFieldText(path, EnsureTrailingBackslash(platform::FieldText(path)));
+void EnsureTrailingSeparator(char (&path)[256]) {
+  SetFieldText(path, EnsureTrailingSeparator(platform::FieldText(path)));
 }
 
-namespace {
-// A damaged file may hold text fields without their terminator; cut them at their last byte so that no
-// reader runs on into the next field.
-template <size_t N>
-void Terminate(char (&field)[N]) {
-  field[N - 1] = 0;
+void EnsureDirectorySeparators(ConfigRecord& r) {
+  for (const ConfigField& field : ConfigFields())
+    if (field.kind == ConfigFieldKind::Directory)
+      SetConfigFieldText(r, field, EnsureTrailingSeparator(ConfigFieldText(r, field)));
 }
-void TerminateTextFields(ConfigRecord& r) {
-  for (auto* f : {&r.zipPackCommand, &r.zipUnpackCommand, &r.arjPackCommand, &r.arjUnpackCommand, &r.rarPackCommand,
-                  &r.rarUnpackCommand, &r.uc2PackCommand, &r.uc2UnpackCommand, &r.lhaPackCommand,
-                  &r.lhaUnpackCommand, &r.auxPackCommand, &r.auxUnpackCommand, &r.messageEditor, &r.spellChecker,
-                  &r.taglineManager, &r.pgpPath, &r.dataDir, &r.packetDir, &r.replyPacketDir, &r.workDir,
-                  &r.replyWorkDir, &r.unpackedDir, &r.oldPacketDir, &r.packetFilePatterns, &r.tempMessageFile})
-    Terminate(*f);
-  for (auto& program : r.externalPrograms) Terminate(program);
-  Terminate(r.userName);
-  Terminate(r.pgpUserId);
-  Terminate(r.titleTemplate);
-  Terminate(r.bwTearLine);
-  Terminate(r.bwVersionNumber);
-  Terminate(r.internetAddress);
-}
-}  // namespace
 
 void NormaliseConfig(ConfigRecord& r) {
-  TerminateTextFields(r);
+  // A damaged file may hold text fields without their terminator; cut them at their last byte so that no
+  // reader runs on into the next field.
+  for (const ConfigField& field : ConfigFields())
+    if (IsTextField(field)) reinterpret_cast<char*>(&r)[field.offset + field.width - 1] = 0;
   r.packetFlags = uint16_t(r.packetFlags & ~kKeepPacketsUnpacked);
-  for (auto* dir : {&r.dataDir, &r.packetDir, &r.replyPacketDir, &r.workDir, &r.replyWorkDir, &r.unpackedDir,
-                    &r.oldPacketDir})
-    EnsureTrailingBackslash(*dir);
-  if (r.tempMessageFile[0] == 0) SetFieldText(r.tempMessageFile, "msgtemp.txt");
+  EnsureDirectorySeparators(r);
+  const std::string noDirectory;
+  for (const ConfigField& field : ConfigFields())
+    if (field.refilled && ConfigFieldText(r, field).empty()) SetConfigFieldDefault(r, field, noDirectory);
   // The first default, jlha's "lha e", keeps the paths stored in an archive and starts slowly.
   if (platform::FieldText(r.lhaUnpackCommand) == "lha e") SetFieldText(r.lhaUnpackCommand, kLhaUnpackCommand);
 }

@@ -158,9 +158,11 @@ bool LoadConfig();
 void SaveConfig();
 // Reads the record back from the file over the edited one (setup program, when not saving).
 void RevertConfig();
-// Appends the separator to a non-empty path that does not end in one.
-void EnsureTrailingBackslash(char (&path)[256]);
-std::string EnsureTrailingBackslash(std::string path);
+// Appends the separator ("/") to a non-empty path that does not end in one.
+void EnsureTrailingSeparator(char (&path)[256]);
+std::string EnsureTrailingSeparator(std::string path);
+// The same for each of the seven directories.
+void EnsureDirectorySeparators(ConfigRecord& record);
 // The in-memory normalisation after loading: keep-unpacked cleared, directories with separators,
 // the message temp file name filled in.
 void NormaliseConfig(ConfigRecord& record);

@@ -10,6 +10,7 @@
 #include "platform/textutil.h"
 #include "ui/dialogs.h"
 #include "ui/editline.h"
+#include "ui/input.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 
@@ -27,7 +28,8 @@ constexpr int kSearchLength = 47;
 constexpr int kFileNameLength = 67;
 
 namespace altkey {
-inline constexpr uint8_t A = 30, F = 33, M = 50, R = 19, S = 31, V = 47;
+inline constexpr uint8_t A = ui::scan::AltA, F = ui::scan::AltF, M = ui::scan::AltM, R = ui::scan::AltR,
+                         S = ui::scan::AltS, V = ui::scan::AltV;
 }
 
 uint8_t KindColour(TaglineKind kind) {

@@ -47,17 +47,21 @@ struct LeU32 {
 static_assert(sizeof(LeU16) == 2 && alignof(LeU16) == 1);
 static_assert(sizeof(LeU32) == 4 && alignof(LeU32) == 1);
 
-// Fixed-size, zero-terminated text fields.
+// Fixed-size, zero-terminated text fields, as arrays or as size bytes (size at least 1).
+inline std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+  return FieldText(field, N);
 }
-// Stores at most N-1 characters and zero-fills the rest, so records built here compare byte for byte.
+// Stores at most size-1 characters and zero-fills the rest, so records built here compare byte for byte.
+inline void SetFieldText(char* field, size_t size, std::string_view text) {
+  size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memset(field, 0, size);
+  std::memcpy(field, text.data(), n);
+}
 template <size_t N>
 void SetFieldText(char (&field)[N], std::string_view text) {
-  size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), n);
+  SetFieldText(field, N, text);
 }
 
 // Whole records to and from bytes.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/scancodes.h"
 
 namespace platform {
 namespace {
@@ -14,9 +15,7 @@ constexpr size_t kMaxSequence = 32;
 // A decoder never holds more than this waiting for the end of a sequence.
 constexpr size_t kMaxPending = 256;
 
-// The one modifier a PC key can carry. The BIOS looks at Alt first, then Ctrl, then Shift, so a key
-// pressed with several gets the code of the strongest.
-enum class Mod : uint8_t { None, Shift, Ctrl, Alt };
+using Mod = KeyModifier;
 
 Mod Stronger(Mod a, Mod b) { return a > b ? a : b; }
 
@@ -30,32 +29,11 @@ Mod XtermModifier(int parameter) {
   return Mod::None;
 }
 
-// The keys that escape sequences name, with their PC scan codes plain, with Shift, Ctrl and Alt. The PC
-// has no Shift codes for the cursor keys: Shift-Up is Up.
-enum class Named : uint8_t {
-  Up, Down, Right, Left, Home, End, PgUp, PgDn, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-};
-struct NamedCodes {
-  Named key;
-  uint8_t plain, shift, ctrl, alt;
-};
-constexpr NamedCodes kNamedCodes[] = {
-    {Named::Up, 72, 72, 141, 152},     {Named::Down, 80, 80, 145, 160},   {Named::Right, 77, 77, 116, 157},
-    {Named::Left, 75, 75, 115, 155},   {Named::Home, 71, 71, 119, 151},   {Named::End, 79, 79, 117, 159},
-    {Named::PgUp, 73, 73, 132, 153},   {Named::PgDn, 81, 81, 118, 161},   {Named::Insert, 82, 82, 146, 162},
-    {Named::Delete, 83, 83, 147, 163}, {Named::F1, 59, 84, 94, 104},      {Named::F2, 60, 85, 95, 105},
-    {Named::F3, 61, 86, 96, 106},      {Named::F4, 62, 87, 97, 107},      {Named::F5, 63, 88, 98, 108},
-    {Named::F6, 64, 89, 99, 109},      {Named::F7, 65, 90, 100, 110},     {Named::F8, 66, 91, 101, 111},
-    {Named::F9, 67, 92, 102, 112},     {Named::F10, 68, 93, 103, 113},    {Named::F11, 133, 135, 137, 139},
-    {Named::F12, 134, 136, 138, 140},
-};
-static_assert(kNamedCodes[int(Named::F12)].key == Named::F12, "rows in the order of Named");
-
-Named FunctionKey(int n) { return Named(int(Named::F1) + n - 1); }
+// F1 to F5, the function keys that sequences name by a letter; their codes are neighbours.
+uint8_t FunctionKey(int n) { return uint8_t(scan::F1 + n - 1); }
 
 KeyEvent Ch(uint8_t c) { return {c, 0}; }
-KeyEvent Ext(uint8_t scan) { return {0, scan}; }
+KeyEvent Ext(uint8_t code) { return {0, code}; }
 
 KeyDecodeResult Done(size_t used, KeyEvent key) { return {KeyDecodeStatus::Done, used, key}; }
 KeyDecodeResult Skip(size_t used) { return {KeyDecodeStatus::Skipped, used, {}}; }
@@ -63,23 +41,12 @@ KeyDecodeResult More() { return {KeyDecodeStatus::NeedMore, 0, {}}; }
 // The bytes end inside a sequence: wait for the rest, or drop them all after the pause.
 KeyDecodeResult Cut(size_t size, bool complete) { return complete ? Skip(size) : More(); }
 
-KeyDecodeResult NamedKey(size_t used, Named key, Mod mod) {
-  const NamedCodes& c = kNamedCodes[int(key)];
-  uint8_t codes[] = {c.plain, c.shift, c.ctrl, c.alt};
-  return Done(used, Ext(codes[int(mod)]));
-}
-
-// The scan code of Alt with a letter or digit: the key's place on the PC keyboard.
-uint8_t AltScan(char32_t c) {
-  static constexpr struct {
-    const char* keys;
-    uint8_t first;
-  } kRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}, {"123456789", 120}, {"0", 129}};
-  if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-  for (const auto& row : kRows)
-    for (int i = 0; row.keys[i]; ++i)
-      if (char32_t(row.keys[i]) == c) return uint8_t(row.first + i);
-  return 0;
+// The key of the plain code with the modifier; Shift with a cursor key, which has no code of its own, is
+// the plain key.
+KeyDecodeResult NamedKey(size_t used, uint8_t plain, Mod mod) {
+  const PcKey* key = PcKeyByPlainCode(plain);
+  uint8_t code = key ? key->Code(mod) : 0;
+  return Done(used, Ext(code ? code : plain));
 }
 
 // A key that sends a character, with the modifier the terminal reported for it (an ESC before it for
@@ -87,15 +54,18 @@ uint8_t AltScan(char32_t c) {
 std::optional<KeyEvent> CharacterKey(char32_t code, Mod mod) {
   switch (code) {
     case 9:
-      return mod == Mod::Alt ? Ext(165) : mod == Mod::Ctrl ? Ext(148) : mod == Mod::Shift ? Ext(15) : Ch(9);
+      return mod == Mod::Alt    ? Ext(scan::AltTab)
+             : mod == Mod::Ctrl ? Ext(scan::CtrlTab)
+             : mod == Mod::Shift ? Ext(scan::ShiftTab)
+                                 : Ch(9);
     case 10:
     case 13:
-      return mod == Mod::Alt ? Ext(28) : mod == Mod::Ctrl ? Ch(10) : Ch(13);
+      return mod == Mod::Alt ? Ext(scan::AltEnter) : mod == Mod::Ctrl ? Ch(10) : Ch(13);
     case 8:
     case 127:
-      return mod == Mod::Alt ? Ext(14) : mod == Mod::Ctrl ? Ch(127) : Ch(8);
+      return mod == Mod::Alt ? Ext(scan::AltBackspace) : mod == Mod::Ctrl ? Ch(127) : Ch(8);
     case 27:
-      return mod == Mod::Alt ? Ext(1) : Ch(27);
+      return mod == Mod::Alt ? Ext(scan::AltEsc) : Ch(27);
     default:
       break;
   }
@@ -103,7 +73,7 @@ std::optional<KeyEvent> CharacterKey(char32_t code, Mod mod) {
   if (code < 32) return mod == Mod::Alt ? std::nullopt : std::optional(Ch(uint8_t(code)));
   bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
   if (letter || (code >= '0' && code <= '9')) {
-    if (mod == Mod::Alt) return Ext(AltScan(code));
+    if (mod == Mod::Alt) return Ext(AltScanCode(code));
     if (letter && mod == Mod::Ctrl) return Ch(uint8_t(code & 0x1F));
     if (code >= 'a' && code <= 'z' && mod == Mod::Shift) return Ch(uint8_t(code - ('a' - 'A')));
     return Ch(uint8_t(code));
@@ -113,7 +83,7 @@ std::optional<KeyEvent> CharacterKey(char32_t code, Mod mod) {
     if (mod == Mod::Alt) return std::nullopt;
     if (mod == Mod::Ctrl) {
       switch (code) {
-        case '@': return Ext(3);
+        case '@': return Ext(scan::CtrlAt);
         case '[': return Ch(27);
         case '\\': return Ch(28);
         case ']': return Ch(29);
@@ -191,20 +161,20 @@ KeyDecodeResult TildeKey(size_t used, const Parameters& p, uint8_t final, Mod mo
   }
   static constexpr struct {
     int code;
-    Named key;
+    uint8_t plain;
     bool shifted;
   } kCodes[] = {
-      {1, Named::Home, false},  {2, Named::Insert, false}, {3, Named::Delete, false}, {4, Named::End, false},
-      {5, Named::PgUp, false},  {6, Named::PgDn, false},   {7, Named::Home, false},   {8, Named::End, false},
-      {11, Named::F1, false},   {12, Named::F2, false},    {13, Named::F3, false},    {14, Named::F4, false},
-      {15, Named::F5, false},   {17, Named::F6, false},    {18, Named::F7, false},    {19, Named::F8, false},
-      {20, Named::F9, false},   {21, Named::F10, false},   {23, Named::F11, false},   {24, Named::F12, false},
-      {25, Named::F1, true},    {26, Named::F2, true},     {28, Named::F3, true},     {29, Named::F4, true},
-      {31, Named::F5, true},    {32, Named::F6, true},     {33, Named::F7, true},     {34, Named::F8, true},
+      {1, scan::Home, false},  {2, scan::Insert, false}, {3, scan::Delete, false}, {4, scan::End, false},
+      {5, scan::PgUp, false},  {6, scan::PgDn, false},   {7, scan::Home, false},   {8, scan::End, false},
+      {11, scan::F1, false},   {12, scan::F2, false},    {13, scan::F3, false},    {14, scan::F4, false},
+      {15, scan::F5, false},   {17, scan::F6, false},    {18, scan::F7, false},    {19, scan::F8, false},
+      {20, scan::F9, false},   {21, scan::F10, false},   {23, scan::F11, false},   {24, scan::F12, false},
+      {25, scan::F1, true},    {26, scan::F2, true},     {28, scan::F3, true},     {29, scan::F4, true},
+      {31, scan::F5, true},    {32, scan::F6, true},     {33, scan::F7, true},     {34, scan::F8, true},
   };
   mod = Stronger(mod, XtermModifier(p.At(1, 1)));
   for (const auto& c : kCodes)
-    if (c.code == code) return NamedKey(used, c.key, c.shifted ? Stronger(mod, Mod::Shift) : mod);
+    if (c.code == code) return NamedKey(used, c.plain, c.shifted ? Stronger(mod, Mod::Shift) : mod);
   return Skip(used);
 }
 
@@ -244,19 +214,19 @@ KeyDecodeResult DecodeCsi(std::string_view bytes, size_t start, bool complete, M
   Parameters p = ParseParameters(params);
   Mod mod = Stronger(outer, XtermModifier(p.At(1, 1)));
   switch (final) {
-    case 'A': return NamedKey(used, Named::Up, mod);
-    case 'B': return NamedKey(used, Named::Down, mod);
-    case 'C': return NamedKey(used, Named::Right, mod);
-    case 'D': return NamedKey(used, Named::Left, mod);
-    case 'H': return NamedKey(used, Named::Home, mod);
-    case 'F': return NamedKey(used, Named::End, mod);
+    case 'A': return NamedKey(used, scan::Up, mod);
+    case 'B': return NamedKey(used, scan::Down, mod);
+    case 'C': return NamedKey(used, scan::Right, mod);
+    case 'D': return NamedKey(used, scan::Left, mod);
+    case 'H': return NamedKey(used, scan::Home, mod);
+    case 'F': return NamedKey(used, scan::End, mod);
     case 'P': case 'Q': case 'R': case 'S': return NamedKey(used, FunctionKey(final - 'P' + 1), mod);
-    case 'Z': return Done(used, Ext(15));
+    case 'Z': return Done(used, Ext(scan::ShiftTab));
     // rxvt's Shift with the cursor keys; the PC has no codes for those, so they are the plain keys.
-    case 'a': return NamedKey(used, Named::Up, mod);
-    case 'b': return NamedKey(used, Named::Down, mod);
-    case 'c': return NamedKey(used, Named::Right, mod);
-    case 'd': return NamedKey(used, Named::Left, mod);
+    case 'a': return NamedKey(used, scan::Up, mod);
+    case 'b': return NamedKey(used, scan::Down, mod);
+    case 'c': return NamedKey(used, scan::Right, mod);
+    case 'd': return NamedKey(used, scan::Left, mod);
     case '~': case '$': case '^': case '@': return TildeKey(used, p, final, outer);
     case 'u': {
       auto key = CharacterKey(char32_t(p.At(0, 0)), mod);
@@ -271,7 +241,7 @@ KeyDecodeResult DecodeCsi(std::string_view bytes, size_t start, bool complete, M
 // says Ctrl-arrow with lower-case finals, and the keypad in application mode sends "ESC O M" for Enter
 // and "ESC O p".."ESC O y" for its digits.
 KeyDecodeResult DecodeSs3(std::string_view bytes, size_t start, bool complete, Mod outer) {
-  KeyEvent altO = Ext(AltScan('O'));
+  KeyEvent altO = Ext(scan::AltO);
   if (start >= bytes.size()) {
     if (!complete) return More();
     return outer == Mod::None ? Done(start, altO) : Skip(start);
@@ -290,17 +260,17 @@ KeyDecodeResult DecodeSs3(std::string_view bytes, size_t start, bool complete, M
   Parameters p = ParseParameters(bytes.substr(start, i - start));
   Mod mod = Stronger(outer, XtermModifier(p.count > 0 ? p.At(p.count - 1, 1) : 1));
   switch (final) {
-    case 'A': return NamedKey(used, Named::Up, mod);
-    case 'B': return NamedKey(used, Named::Down, mod);
-    case 'C': return NamedKey(used, Named::Right, mod);
-    case 'D': return NamedKey(used, Named::Left, mod);
-    case 'H': return NamedKey(used, Named::Home, mod);
-    case 'F': return NamedKey(used, Named::End, mod);
+    case 'A': return NamedKey(used, scan::Up, mod);
+    case 'B': return NamedKey(used, scan::Down, mod);
+    case 'C': return NamedKey(used, scan::Right, mod);
+    case 'D': return NamedKey(used, scan::Left, mod);
+    case 'H': return NamedKey(used, scan::Home, mod);
+    case 'F': return NamedKey(used, scan::End, mod);
     case 'P': case 'Q': case 'R': case 'S': return NamedKey(used, FunctionKey(final - 'P' + 1), mod);
-    case 'a': return NamedKey(used, Named::Up, Stronger(mod, Mod::Ctrl));
-    case 'b': return NamedKey(used, Named::Down, Stronger(mod, Mod::Ctrl));
-    case 'c': return NamedKey(used, Named::Right, Stronger(mod, Mod::Ctrl));
-    case 'd': return NamedKey(used, Named::Left, Stronger(mod, Mod::Ctrl));
+    case 'a': return NamedKey(used, scan::Up, Stronger(mod, Mod::Ctrl));
+    case 'b': return NamedKey(used, scan::Down, Stronger(mod, Mod::Ctrl));
+    case 'c': return NamedKey(used, scan::Right, Stronger(mod, Mod::Ctrl));
+    case 'd': return NamedKey(used, scan::Left, Stronger(mod, Mod::Ctrl));
     case 'M': return Done(used, *CharacterKey(13, mod));
     case 'X': return Done(used, Ch('='));
     default: break;
@@ -339,7 +309,7 @@ KeyDecodeResult DecodeKey(std::string_view bytes, bool complete) {
   if (b == kEsc) return DecodeEscape(bytes, complete);
   if (b >= 0x80) return DecodeUtf8(bytes, 0, complete, Mod::None);
   switch (b) {
-    case 0: return Done(1, Ext(3));  // Ctrl-@, as the PC gives it
+    case 0: return Done(1, Ext(scan::CtrlAt));  // Ctrl-@, as the PC gives it
     case 10: return Done(1, Ch(13));
     case 127: return Done(1, Ch(8));
     default: return Done(1, Ch(b));

@@ -29,7 +29,7 @@ namespace {
 using config::GetColour;
 using config::GetLanguageText;
 
-constexpr uint8_t kScanAltR = 19, kScanAltP = 25, kScanAltD = 32;
+constexpr uint8_t kScanAltR = ui::scan::AltR, kScanAltP = ui::scan::AltP, kScanAltD = ui::scan::AltD;
 constexpr uint8_t kMiddleDot = 250;
 
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include "platform/headless_console.h"
 #include "platform/process.h"
@@ -13,6 +12,7 @@
 
 using namespace platform;
 using testsupport::ScopedCwd;
+using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
 namespace {
@@ -31,27 +31,6 @@ std::string MakeArgsScript(const TempDir& dir, const std::string& name) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   return path;
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // Sends our standard output and error to a file while it lives.
 class CaptureOutput {

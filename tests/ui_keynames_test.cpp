@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
+#include "platform/keydecode.h"
+#include "ui/input.h"
 #include "ui/keynames.h"
 
 using ui::KeyDisplayName;
@@ -21,4 +26,33 @@ TEST(KeyNames, NamesEveryKindOfKey) {
       {'r', 0, "R"},          {'+', 0, "+"},           {28, 0, "\x1c"},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyDisplayName(c.character, c.scan), c.name) << int(c.scan);
+}
+
+// A key pressed in the keyboard configuration is shown under the name of the key pressed: the decoder,
+// the names and the hot letters read one table.
+TEST(KeyNames, DecodedKeysShowTheirNames) {
+  const struct {
+    std::string bytes;
+    const char* name;
+  } cases[] = {
+      {"\x1b[A", "Up"},          {"\x1b[1;2A", "Up"},          {"\x1b[1;5A", "Ctrl-Up"},
+      {"\x1b[1;3B", "Alt-Down"}, {"\x1b[5;5~", "Ctrl-PgUp"},   {"\x1b[3;3~", "Alt-Delete"},
+      {"\x1bOP", "F1"},          {"\x1b[21;2~", "Shift-F10"},  {"\x1b[24;7~", "Alt-F12"},
+      {"\x1b[Z", "Shift-Tab"},   {"\x1b[9;5u", "Ctrl-Tab"},    {"\x1b\t", "Alt-Tab"},
+      {"\x1b\r", "Alt-Enter"},   {"\x1b\x7f", "Alt-Backspace"},
+      // Not in the list of names: shown as their numbers.
+      {"\x1b[1;3H", "#0#151"},   {"\x1b[27;3u", "#0#1"},        {std::string(1, '\0'), "#0#3"},
+  };
+  for (const auto& c : cases) {
+    auto keys = platform::DecodeKeys(c.bytes);
+    ASSERT_EQ(keys.size(), 1u) << c.name;
+    EXPECT_EQ(KeyDisplayName(keys[0].ch, keys[0].scan), c.name);
+  }
+  for (char c : std::string("QWERTYUIOPASDFGHJKLZXCVBNM1234567890")) {
+    auto keys = platform::DecodeKeys(std::string("\x1b") + char(std::tolower(c)));
+    ASSERT_EQ(keys.size(), 1u) << c;
+    EXPECT_EQ(keys[0].ch, 0) << c;
+    EXPECT_EQ(ui::AltKeyCharacter(keys[0].scan), c);
+    EXPECT_EQ(KeyDisplayName(0, keys[0].scan), std::string("Alt-") + c);
+  }
 }

@@ -10,10 +10,7 @@ int main() {
   config::SetConfigDefaults(config::Cfg(), platform::CurrentDirectory());
   platform::SetFieldText(config::Cfg().userName, "Demo User");
   // Saved as the setup program saves: the directories with their trailing separators.
-  for (auto* dir : {&config::Cfg().dataDir, &config::Cfg().packetDir, &config::Cfg().replyPacketDir,
-                    &config::Cfg().workDir, &config::Cfg().replyWorkDir, &config::Cfg().unpackedDir,
-                    &config::Cfg().oldPacketDir})
-    config::EnsureTrailingBackslash(*dir);
+  config::EnsureDirectorySeparators(config::Cfg());
   config::SaveConfig();
   if (platform::FileSize("CorDOS.CFG") != int64_t(config::kConfigRecordSize)) {
     std::fprintf(stderr, "makedemoconfig: could not write CorDOS.CFG\n");

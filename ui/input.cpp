@@ -90,15 +90,7 @@ FormHotkeysState& FormHotkeys() {
   return state;
 }
 
-char AltKeyCharacter(uint8_t code) {
-  static const char row1[] = "QWERTYUIOP", row2[] = "ASDFGHJKL", row3[] = "ZXCVBNM";
-  if (code >= 16 && code <= 25) return row1[code - 16];
-  if (code >= 30 && code <= 38) return row2[code - 30];
-  if (code >= 44 && code <= 50) return row3[code - 44];
-  if (code >= 120 && code <= 128) return char('1' + (code - 120));
-  if (code == 129) return '0';
-  return 0;
-}
+char AltKeyCharacter(uint8_t code) { return platform::AltCharacter(code); }
 
 char HotkeyFromScan(uint8_t code) {
   char c = AltKeyCharacter(code);

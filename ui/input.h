@@ -5,16 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/scancodes.h"
+
 namespace ui {
 
-// Scan codes the program reacts to by name.
-namespace scan {
-inline constexpr uint8_t AltBackspace = 14, ShiftTab = 15, AltEnter = 28, AltJ = 36, F1 = 59, F2 = 60, F3 = 61,
-                         F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68, Home = 71, Up = 72,
-                         PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82,
-                         Delete = 83, ShiftF10 = 93, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
-                         CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132, AltTab = 165;
-}
+// The PC scan codes by name: scan::F1, scan::AltJ.
+namespace scan = platform::scan;
 inline constexpr uint8_t kEsc = 27, kEnter = 13, kBackspace = 8, kTab = 9;
 
 // A whole key: ch for an ordinary key, or ch 0 and the scan code.
