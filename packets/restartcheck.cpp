@@ -45,11 +45,14 @@ std::optional<bool> Answer(const ui::Key& key, bool enterMeans) {
 }
 
 bool AskReopen() {
-  const int w = config::LongestText(35, 36) / 2;
-  const int c = ui::Screen().columns / 2;
-  ui::OpenWindow(c - w - 2, 6, c + w + 2, 11, config::GetColour(40), config::GetColour(41), nullptr);
-  ui::PutCentred(8, config::GetLanguageText(35), config::GetColour(42));
-  ui::PutCentred(9, config::GetLanguageText(36), config::GetColour(43));
+  ui::ScreenGuard guard;
+  guard.Draw([] {
+    const int w = config::LongestText(35, 36) / 2;
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - w - 2, 6, c + w + 2, 11, config::GetColour(40), config::GetColour(41), nullptr);
+    ui::PutCentred(8, config::GetLanguageText(35), config::GetColour(42));
+    ui::PutCentred(9, config::GetLanguageText(36), config::GetColour(43));
+  });
   for (;;)
     if (std::optional<bool> answer = Answer(ui::ReadFullKey(), true)) return *answer;
 }
@@ -109,12 +112,14 @@ bool MayClearReplyWork() {
   if (!ReplyWorkHoldsReplies()) return true;
   const std::string question = std::string("Delete them and open this packet? (") + AnswerLetter(0) + "/" +
                                AnswerLetter(1) + ")";
-  const int c = ui::Screen().columns / 2;
   ui::ScreenGuard guard;
-  ui::OpenWindow(c - 34, 8, c + 35, 15, config::GetColour(35), config::GetColour(36), "Replies not packed");
-  ui::PutCentred(10, "The reply work directory holds replies that were never packed", config::GetColour(37));
-  ui::PutCentred(11, "into a reply packet. Opening this packet deletes them.", config::GetColour(37));
-  ui::PutCentred(13, question, config::GetColour(38));
+  guard.Draw([&question] {
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - 34, 8, c + 35, 15, config::GetColour(35), config::GetColour(36), "Replies not packed");
+    ui::PutCentred(10, "The reply work directory holds replies that were never packed", config::GetColour(37));
+    ui::PutCentred(11, "into a reply packet. Opening this packet deletes them.", config::GetColour(37));
+    ui::PutCentred(13, question, config::GetColour(38));
+  });
   for (;;) {
     const ui::Key key = ui::ReadFullKey();
     if (!key.Extended() && key.ch == ui::kEsc) return false;

@@ -136,6 +136,28 @@ TEST_F(RestartTest, TheAnswerLettersComeFromText37) {
   testsupport::LoadShippedTexts();
 }
 
+TEST_F(RestartTest, TheReopenQuestionStaysOnANewTerminalSize) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndWriteAReply());
+  Stop();
+  console().RecordScreens(true);
+  console().PushResize(132, 50);
+  console().PushIdleSeconds(1);
+  Keys("\r");
+  EnterTheList();
+  EXPECT_TRUE(model::CurrentPacket());
+  // The dumps are UTF-8: count the characters of the first row.
+  auto width = [](const std::string& screen) {
+    int n = 0;
+    for (size_t i = 0; i < screen.size() && screen[i] != '\n'; ++i) n += (uint8_t(screen[i]) & 0xC0) != 0x80;
+    return n;
+  };
+  bool askedAtTheNewSize = false;
+  for (const std::string& screen : console().Screens())
+    askedAtTheNewSize |= width(screen) == 132 && screen.find(config::GetLanguageText(35)) != std::string::npos;
+  EXPECT_TRUE(askedAtTheNewSize);
+  Stop();
+}
+
 TEST_F(RestartTest, FilesHeldByAnotherProgramAreLeftAlone) {
   ASSERT_NO_FATAL_FAILURE(OpenAndWriteAReply());
   Stop();
