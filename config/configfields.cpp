@@ -18,7 +18,7 @@ constexpr ConfigField kFields[] = {
     {"savedMarker",               0,    1, Number},
     {"userName",                  1,   36, Text},
     {"zipPackCommand",           37,  256, Text,        "zip -u -j -9"},
-    {"zipUnpackCommand",        293,  256, Text,        "unzip -o -j"},
+    {"zipUnpackCommand",        293,  256, Text,        kDefaultZipUnpackCommand},
     {"arjPackCommand",          549,  256, Text,        "arj u -jm -y"},
     {"arjUnpackCommand",        805,  256, Text,        "arj e -y"},
     {"rarPackCommand",         1061,  256, Text,        "rar u -m5 -y"},

@@ -116,6 +116,9 @@ static_assert(offsetof(ConfigRecord, bwVersionNumber) == 10854);
 static_assert(offsetof(ConfigRecord, internetAddress) == 10874);
 static_assert(offsetof(ConfigRecord, reserved4) == 11003);
 
+// The ZIP unpack command of the defaults; with it the program unpacks ZIP packets itself.
+inline constexpr const char* kDefaultZipUnpackCommand = "unzip -o -j";
+
 // miscFlags
 inline constexpr uint8_t kShowDateTime = 0x01;
 inline constexpr uint8_t kAppendSaveFile = 0x02;

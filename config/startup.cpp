@@ -35,14 +35,15 @@ bool SelectedVideoMode(const ConfigRecord& r, int& columns, int& rows) {
   return true;
 }
 
-// Asks the terminal for a size and takes what it reports (never less than 80 x 25).
-void SwitchScreenSize(int columns, int rows) {
+// A terminal smaller than the mode is asked to grow; nothing waits for it: most terminals ignore the
+// request, and one that follows it is taken at its new size at the next key wait. The screen starts at
+// the size the terminal has (never less than 80 x 25). True when the terminal was asked.
+bool SwitchScreenSize(int columns, int rows) {
   platform::Console& console = platform::ActiveConsole();
-  if (console.Columns() != columns || console.Rows() != rows) {
-    console.RequestSize(columns, rows);
-    for (int i = 0; i < 5 && !console.TakeResized(); ++i) console.WaitInput(40);
-  }
+  const bool ask = console.Columns() < columns || console.Rows() < rows;
+  if (ask) console.RequestSize(columns, rows);
   ui::ResetScreen(std::max(console.Columns(), 80), std::max(console.Rows(), 25));
+  return ask;
 }
 
 void ShowCreatedMessage() {
@@ -174,7 +175,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
 
   int columns = 0, rows = 0;
   if (!s.keepStartupVideoMode && !SelectedVideoMode(Cfg(), columns, rows)) s.keepStartupVideoMode = true;
-  if (!s.keepStartupVideoMode) SwitchScreenSize(columns, rows);
+  if (!s.keepStartupVideoMode) s.sizeRequested = SwitchScreenSize(columns, rows);
 
   DrawStartScreen();
   ui::ScreenLayer background(DrawStartPicture);
@@ -200,7 +201,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
     RunMainMenu();
   }
 
-  if (!s.keepStartupVideoMode) {
+  if (s.sizeRequested) {
     platform::Console& c = platform::ActiveConsole();
     if (c.Columns() != s.startupColumns || c.Rows() != s.startupRows) c.RequestSize(s.startupColumns, s.startupRows);
   }

@@ -9,6 +9,7 @@ namespace config {
 struct StartupState {
   bool keepStartupVideoMode = false;
   int startupColumns = 80, startupRows = 25;  // the terminal's size at start, given back at exit
+  bool sizeRequested = false;                  // the terminal was asked for the video mode's size
   std::string commandLinePacket;
   bool configCreated = false;
 };

@@ -1,7 +1,6 @@
 // The flags file: one 2-byte flag word per message of the packet, numbered across the whole packet, read
 // through a window of 256 words and written through at once.
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "model/mailpacket.h"
@@ -15,10 +14,12 @@ namespace {
 
 constexpr uint32_t kFlagWindow = 256;
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
 }
 
@@ -42,13 +43,7 @@ int MailPacket::CreateFlagsFile() {
     if (!out.Seek(int64_t(firstMessage) * 2)) return kOpenWriteFailed;
     size_t filled = 0;
     for (uint32_t n = 1; n <= count; ++n) {
-      SelectMessage(n);
-      const std::string to = FieldText(CurrentHeader().to);
-      // An empty name on either side is nobody, not everybody.
-      const bool personal =
-          !to.empty() && ((!user.empty() && SameNameIgnoringCase(to, user)) ||
-                          (!alias.empty() && SameNameIgnoringCase(to, alias)));
-      platform::PutU16(block + filled, personal ? kMsgPersonal : 0);
+      platform::PutU16(block + filled, AddressedToUser(n, user, alias) ? kMsgPersonal : 0);
       filled += 2;
       if (filled == sizeof block) {
         if (!out.Write(block, filled)) return kOpenWriteFailed;
@@ -59,6 +54,16 @@ int MailPacket::CreateFlagsFile() {
   }
   if (!out.Flush()) return kOpenWriteFailed;
   return kOpenOk;
+}
+
+bool IsUserOrAlias(std::string_view to, std::string_view user, std::string_view alias) {
+  return !to.empty() && ((!user.empty() && SameNameIgnoringCase(to, user)) ||
+                         (!alias.empty() && SameNameIgnoringCase(to, alias)));
+}
+
+bool MailPacket::AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) {
+  SelectMessage(n);
+  return IsUserOrAlias(FieldText(CurrentHeader().to), user, alias);
 }
 
 bool MailPacket::ReadFlagWord(uint32_t g, uint16_t& word) {

@@ -143,10 +143,21 @@ bool MailPacket::SelectArea(const char* areaNumber) {
 }
 
 bool MailPacket::SelectMessage(uint32_t) {
-  CurrentHeader().subject[sizeof CurrentHeader().subject - 1] = 0;
-  StripReplyPrefix(CurrentHeader().subject);
+  TidySubject(CurrentHeader());
   std::memset(replyId, 0, sizeof replyId);
   return true;
+}
+
+void MailPacket::TidySubject(MessageHeader& header) {
+  header.subject[sizeof header.subject - 1] = 0;
+  StripReplyPrefix(header.subject);
+}
+
+void MailPacket::FillHeaderTable(HeaderTableState& table) {
+  for (uint32_t n = 1; n <= table.size(); ++n) {
+    SelectMessage(n);
+    table.Set(n, CurrentHeader());
+  }
 }
 
 void MailPacket::StoreTextPointer(uint32_t) {}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/openpacket.h"
@@ -82,6 +83,11 @@ class MailPacket {
   virtual void DeleteReply(uint32_t r);
   virtual void LoadOfflineConfig();
   virtual void SaveOfflineConfig();
+
+  // Every entry of the reader's header table (sized to the current area's messages) as SelectMessage
+  // would give the message. The base selects one message after another; a format reads its records in
+  // one sweep.
+  virtual void FillHeaderTable(HeaderTableState& table);
 
   // Used by the Blue Wave purge of deleted messages.
   void RewriteIndexRecord(uint32_t position, const AreaIndexRecord& record);
@@ -177,13 +183,25 @@ class MailPacket {
   bool ReadFlagWord(uint32_t g, uint16_t& word);
   // Writes a new flags file with the personal flags of every message; an Open result code.
   int CreateFlagsFile();
+  // Whether message n of the current area is addressed to the user or the alias (ASCII letter case
+  // ignored; an empty name is nobody), for the flags file. The base selects the message; a format reads
+  // only the addressee, or answers from what its opening learnt.
+  virtual bool AddressedToUser(uint32_t n, std::string_view user, std::string_view alias);
   // The first steps of every format's Close: the area file and its window go. In reply-building mode the
   // format opened only those, the text buffer and the reply store (the base part of Open never ran), so
   // they are all that is released; true then, and the format's Close is done.
   bool ReleaseAreasOrReplyBuilding(bool replyBuilding);
 
+  // What the base SelectMessage does to the header a format filled: the subject is cut to its field and
+  // loses a leading "RE:" when the preferences say so.
+  static void TidySubject(MessageHeader& header);
+
   bool packetOpen_ = false;
 };
+
+// Whether an addressee is the user or the alias, ASCII letter case ignored; an empty name on either side
+// is nobody, not everybody.
+bool IsUserOrAlias(std::string_view to, std::string_view user, std::string_view alias);
 
 // Takes a leading "RE:" (any letter case, and one blank after it) off a subject, when the preference
 // "Strip RE: from subjects" asks for it.

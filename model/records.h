@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/headertable.h"
 #include "platform/endian.h"
 
 namespace model {
@@ -87,12 +88,6 @@ inline constexpr uint16_t kMessagePrivate = 0x0001;
 // The header of the selected message (one for the run).
 MessageHeader& CurrentHeader();
 
-// The reader's table of all headers of the current area; while valid, the formats answer header
-// questions from it instead of reading the packet.
-struct HeaderTableState {
-  bool valid = false;
-  std::vector<MessageHeader> headers;  // entry n-1 is message n
-};
 HeaderTableState& HeaderTable();
 
 inline constexpr size_t kPacketInfoSize = 1230;  // laid out as the Blue Wave .inf header

@@ -10,6 +10,7 @@
 #include "packets/archivers.h"
 #include "packets/runarchiver.h"
 #include "packets/session.h"
+#include "packets/zipunpack.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "ui/input.h"
@@ -43,7 +44,14 @@ UnpackOutcome UnpackPacket() {
     return !tooLarge;
   };
   UnpackOutcome outcome;
-  outcome.status = RunArchiver(run);
+  // A ZIP packet is unpacked here, in a fraction of unzip's time, unless it holds what only unzip knows.
+  bool unpacked = false;
+  if (UnpacksZipItself(state.archiverCode)) {
+    DrawArchiverBanner(run.bannerText);
+    ui::PresentScreen();
+    unpacked = UnpackZip(platform::ResolvePath(packetPath), run.dir, limit);
+  }
+  if (!unpacked) outcome.status = RunArchiver(run);
   // A link from the archive would let the packet's names read and write outside the work directory.
   platform::RemoveSpecialFiles(run.dir);
   if (tooLarge || platform::DirectorySize(run.dir) > limit) {

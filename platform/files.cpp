@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 
 #include "platform/clock.h"
 #include "platform/textutil.h"
@@ -223,6 +224,34 @@ bool SetFileTime(const std::string& path, int64_t time) {
   times[1].tv_sec = time_t(time - LocalOffset());
   times[1].tv_nsec = 0;
   return ::utimensat(AT_FDCWD, ResolvePath(path).c_str(), times, 0) == 0;
+}
+
+bool SetUnpackedFileFacts(const std::string& path, uint32_t permissions, int64_t accessTime, int64_t modifiedTime) {
+  struct timespec times[2];
+  times[0].tv_sec = time_t(accessTime);
+  times[0].tv_nsec = 0;
+  times[1].tv_sec = time_t(modifiedTime);
+  times[1].tv_nsec = 0;
+  const bool moded = ::chmod(path.c_str(), mode_t(permissions & 07777)) == 0;
+  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 && moded;
+}
+
+uint32_t NewFilePermissionMask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return uint32_t(~mask) & 0777;
+}
+
+int64_t LocalTimeToSystemSeconds(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return int64_t(std::mktime(&tm));
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(ResolvePath(path).c_str()) == 0; }

@@ -59,6 +59,13 @@ int64_t FileSize(const std::string& path);
 int64_t FileTime(const std::string& path);
 // Sets the modification time (program seconds); false on failure.
 bool SetFileTime(const std::string& path, int64_t time);
+// What an unpacker gives a file it wrote: permissions and access and modification times in the system's
+// own seconds (not the program's local seconds).
+bool SetUnpackedFileFacts(const std::string& path, uint32_t permissions, int64_t accessTime, int64_t modifiedTime);
+// The permissions the process gives new files (the complement of its umask).
+uint32_t NewFilePermissionMask();
+// A date and time of the local time zone in the system's own seconds, as a DOS archive's times are read.
+int64_t LocalTimeToSystemSeconds(int year, int month, int day, int hour, int minute, int second);
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool TruncateFile(const std::string& path, int64_t size);

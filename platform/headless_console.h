@@ -49,7 +49,13 @@ class HeadlessConsole : public Console {
 
   int Columns() const override { return columns_; }
   int Rows() const override { return rows_; }
-  void RequestSize(int columns, int rows) override { Resize(columns, rows); }
+  // A request is followed at once, unless the console ignores requests as most terminals do.
+  void RequestSize(int columns, int rows) override {
+    ++sizeRequests_;
+    if (!ignoreSizeRequests_) Resize(columns, rows);
+  }
+  int SizeRequests() const { return sizeRequests_; }
+  void IgnoreSizeRequests(bool on) { ignoreSizeRequests_ = on; }
   bool TakeResized() override;
   void Present(const uint16_t* cells, int columns, int rows, const CursorState& cursor) override;
   bool WaitInput(int timeoutMs) override;
@@ -77,6 +83,8 @@ class HeadlessConsole : public Console {
   bool recording_ = false;
   std::vector<std::string> screens_;
   int bells_ = 0;
+  int sizeRequests_ = 0;
+  bool ignoreSizeRequests_ = false;
   int suspends_ = 0;
   std::string banner_;
   uint8_t bannerAttribute_ = 0;

@@ -89,23 +89,6 @@ void ShowGatheringNotice() {
   ui::PutCentred(12, text, GetColour(ColourEntry::DialogText));
 }
 
-// Every header of the area in memory, so that lists and sorting need not read the packet.
-void BuildHeaderTable(model::MailPacket& packet, uint32_t count) {
-  model::HeaderTableState& table = model::HeaderTable();
-  table = model::HeaderTableState{};
-  try {
-    table.headers.resize(count);
-  } catch (const std::bad_alloc&) {
-    table = model::HeaderTableState{};
-    return;
-  }
-  for (uint32_t n = 1; n <= count; ++n) {
-    packet.SelectMessage(n);
-    table.headers[n - 1] = model::CurrentHeader();
-  }
-  table.valid = true;
-}
-
 // Selects the message at a position for showing it; in the index views its area becomes the current
 // area with its preferences and outbound table. The message's number in its area, 0 on failure.
 uint32_t SelectForShowing(uint32_t position) {
@@ -208,6 +191,18 @@ void RunLoop(ReaderAction action) {
 }
 
 }  // namespace
+
+void BuildHeaderTable(model::MailPacket& packet, uint32_t count) {
+  model::HeaderTableState& table = model::HeaderTable();
+  try {
+    table.Reset(count);
+    packet.FillHeaderTable(table);
+  } catch (const std::bad_alloc&) {
+    table = model::HeaderTableState{};
+    return;
+  }
+  table.valid = true;
+}
 
 int ListRows() { return std::max(ui::Screen().rows - 4, 1); }
 

@@ -110,13 +110,16 @@ TEST_F(BlueWaveTest, BoardsOfOtherHabitsReadLikeTheRest) {
   EXPECT_EQ(packet->GetMessageFlags(2), model::kMsgPersonal);
 }
 
+// Reading on past either end of the window moves it by a whole window, so that walking an area reads each
+// record once; a jump elsewhere centres the window on the message.
 TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
   ASSERT_EQ(Open(ManyMessages(200)), model::kOpenOk);
   ASSERT_TRUE(packet->SelectArea("1"));
   struct Case {
     uint32_t n, first, last;
-  } cases[] = {{1, 1, 64},     {31, 1, 64},   {64, 1, 64},    {65, 33, 96},
-               {100, 68, 131}, {96, 68, 131}, {200, 168, 210}};  // the window runs on into the next area's records
+  } cases[] = {{1, 1, 64},     {31, 1, 64},     {64, 1, 64},     {65, 65, 128},   {100, 65, 128}, {96, 65, 128},
+               {150, 118, 181}, {200, 168, 210},  // the window runs on into the next area's records
+               {167, 104, 167}, {40, 8, 71},      {7, 1, 64}};
   for (const Case& c : cases) {
     ASSERT_TRUE(packet->SelectMessage(c.n));
     EXPECT_EQ(packet->recordCacheFirst, c.first) << c.n;
@@ -154,18 +157,20 @@ TEST_F(BlueWaveTest, GettersReadOneRecordWithoutSelecting) {
   EXPECT_EQ(packet->GetMessageNumber(500), 0u);           // past the .FTI
   EXPECT_STREQ(packet->GetMessageFrom(500), "");
 
-  // With the reader's header table the getters answer from it, except GetMessageTo.
+  // With the reader's header table the getters answer from it.
   auto& table = model::HeaderTable();
-  table.headers.assign(100, model::MessageHeader{});
-  platform::SetFieldText(table.headers[49].from, "From Table");
-  platform::SetFieldText(table.headers[49].to, "Table To");
-  platform::SetFieldText(table.headers[49].subject, "Table Subject");
-  table.headers[49].number = 77;
+  table.Reset(100);
+  model::MessageHeader entry{};
+  platform::SetFieldText(entry.from, "From Table");
+  platform::SetFieldText(entry.to, "Table To");
+  platform::SetFieldText(entry.subject, "Table Subject");
+  entry.number = 77;
+  table.Set(50, entry);
   table.valid = true;
   EXPECT_EQ(packet->GetMessageNumber(50), 77u);
   EXPECT_STREQ(packet->GetMessageFrom(50), "From Table");
   EXPECT_STREQ(packet->GetMessageSubject(50), "Table Subject");
-  EXPECT_STREQ(packet->GetMessageTo(50), "Somebody");
+  EXPECT_STREQ(packet->GetMessageTo(50), "Table To");
   ASSERT_TRUE(packet->SelectMessage(50));
   EXPECT_STREQ(model::CurrentHeader().to, "Table To");
   table = model::HeaderTableState{};

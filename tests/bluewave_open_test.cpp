@@ -1,6 +1,8 @@
 // Opening Blue Wave packets: areas, the index, counts and flags, the header fields, the packet's base
 // name, record lengths, bulletins and reply-building mode.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "config/language.h"
 #include "formats/bluewave/bluewave.h"
@@ -61,6 +63,32 @@ TEST_F(BlueWaveTest, FlagsFileMarksMailToUserOrAliasInAnyCase) {
   ASSERT_TRUE(packet->SelectArea("3"));
   EXPECT_EQ(packet->GetMessageFlags(1), model::kMsgRead);
   EXPECT_EQ(packet->GetUnreadCount("3"), 1u);
+}
+
+// Areas of many records: the flags file, made by reading only each record's addressee through the
+// record window, marks exactly the mail to the login or alias name, in any letter case.
+TEST_F(BlueWaveTest, FlagsFileOfLongAreasMarksEveryPersonalMessage) {
+  BwPacket p;
+  p.loginName = "Demo User";
+  p.aliasName = "Demo";
+  for (int a = 1; a <= 3; ++a) {
+    builders::BwArea area{std::to_string(a), "AREA" + std::to_string(a), "Area", builders::kBwAreaActive, 0, {}};
+    for (int n = 1; n <= 600 * a; ++n) {  // the .FTI spans several windows
+      const char* to = n % 7 == 0 ? "DEMO USER" : n % 11 == 0 ? "demo" : n % 13 == 0 ? "Demo Users" : "All";
+      area.messages.push_back(testsupport::BwMsg("Sender", to, "Subject", "Text\n"));
+    }
+    p.areas.push_back(area);
+  }
+  ASSERT_EQ(Open(p), model::kOpenOk);
+  std::vector<uint16_t> expected;
+  for (const builders::BwArea& area : p.areas)
+    for (const builders::BwMessage& m : area.messages)
+      expected.push_back(builders::BwIsPersonal(p, m) ? model::kMsgPersonal : 0);
+  const std::string bytes = testsupport::ReadBytes(Work("MYBBS.xti"));
+  std::vector<uint16_t> words;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    words.push_back(uint16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)));
+  EXPECT_EQ(words, expected);
 }
 
 TEST_F(BlueWaveTest, CapabilitiesComeFromTheHeader) {

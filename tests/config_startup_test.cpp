@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/configrecord.h"
 #include "config/startup.h"
+#include "ui/screen.h"
 #include "support/fixture.h"
 #include "support/help.h"
 
@@ -151,4 +153,40 @@ TEST_F(StartupTest, MissingCommandLinePacketIsReported) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(console().SawText(config::GetLanguageText(214)));
   EXPECT_TRUE(console().SawText(" NOPE.QWK "));
+}
+
+// The video mode's size is asked for only when the terminal is smaller; nothing waits for an answer, and
+// the size the terminal has is used (and given back at exit only when it was asked to change).
+TEST_F(StartupTest, TerminalIsAskedForTheModeSizeOnlyWhenSmaller) {
+  Install();
+  for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts"})
+    fs::create_directory(home.file(dir));
+  struct Case {
+    int columns, rows, mode;
+    bool ignores;
+    int requests, shownColumns, shownRows;
+  };
+  const Case cases[] = {
+      {100, 30, 1, false, 0, 100, 30},  // larger than 80 x 25: used as it is
+      {80, 25, 1, false, 0, 80, 25},    // just the size
+      {100, 30, 4, false, 2, 132, 43},  // smaller than 132 x 43: asked, follows, given back at exit
+      {100, 30, 4, true, 1, 100, 30},   // asked, ignores it: its own size, nothing to give back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " mode " << c.mode);
+    config::ConfigRecord record;
+    config::SetConfigDefaults(record, home.dir());
+    record.videoModeNumber = uint8_t(c.mode);
+    std::ofstream(home.file("CorDOS.CFG"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(&record), sizeof record);
+    SetUp();
+    console().Resize(c.columns, c.rows);
+    console().IgnoreSizeRequests(c.ignores);
+    Key(27);
+    Keys("\r");
+    EXPECT_TRUE(Run().thanks);
+    EXPECT_EQ(console().SizeRequests(), c.requests);
+    EXPECT_EQ(ui::Screen().columns, c.shownColumns);
+    EXPECT_EQ(ui::Screen().rows, c.shownRows);
+  }
 }

@@ -323,7 +323,8 @@ TEST_F(QwkTest, AValidHeaderTableAnswersInsteadOfThePacket) {
   entry.number = 4242;
   entry.textOffset = 256;
   entry.textLength = 1000000;  // reaches past the end of MESSAGES.DAT
-  model::HeaderTable().headers = {entry};
+  model::HeaderTable().Reset(1);
+  model::HeaderTable().Set(1, entry);
   model::HeaderTable().valid = true;
   ASSERT_TRUE(packet->SelectMessage(1));
   EXPECT_STREQ(model::CurrentHeader().from, "From the table");

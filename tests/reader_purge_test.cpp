@@ -192,7 +192,7 @@ TEST_F(PurgeTest, TheReadersHeaderTableIsDroppedAfterARemoval) {
   OpenCurrent(PlannedPacket(186));
   ASSERT_TRUE(Current().SelectArea("1"));
   Current().SetMessageFlags(1, kDel);
-  model::HeaderTable().headers.assign(5, model::MessageHeader{});
+  model::HeaderTable().Reset(5);
   model::HeaderTable().valid = true;
   EXPECT_TRUE(reader::PurgeDeleted());
   EXPECT_FALSE(model::HeaderTable().valid);

@@ -1,13 +1,17 @@
-// bench_bluewave: builds a Blue Wave packet of 100,000 messages in 50 areas in a temporary directory and
-// measures opening it (the first opening writes the flags file) and loading every message text.
+// bench_bluewave: builds the benchmark Blue Wave packet (tools/builders/bench_packets.h: 100,000 messages
+// in 50 areas) in a temporary directory and measures opening it (the first opening writes the flags
+// file), each opening against the floor, the time of reading the files it reads from start to end
+// (floorMs, ratioToFloor), and loading every message text.
 // Run by hand: bench_bluewave [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
@@ -15,12 +19,12 @@
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "platform/files.h"
-#include "tools/builders/bluewave_builder.h"
+#include "tools/builders/bench_packets.h"
 
 namespace {
 
-constexpr int kAreas = 50;
-constexpr int kMessagesPerArea = 2000;
+constexpr int kAreas = builders::kBenchBwAreas;
+constexpr int kMessagesPerArea = builders::kBenchBwMessages / kAreas;
 
 struct BenchPacket {
   std::filesystem::path root;
@@ -35,17 +39,6 @@ BenchPacket& Packet() {
   return packet;
 }
 
-std::string MessageText(int area, int n) {
-  std::string text = "\x01MSGID: 2:201/" + std::to_string(area) + " " + std::to_string(100000 + n) + "\n";
-  text += "Hello All,\n\n";
-  for (int line = 0; line < 8; ++line)
-    text += "Line " + std::to_string(line) + " of message " + std::to_string(n) + " in area " + std::to_string(area) +
-            ", written to fill a text of usual size.\n";
-  if (n % 3 == 0) text += " XY> a quoted line from the message before\n";
-  text += "\n--- Bench 1.0\n * Origin: Benchmark Board (2:201/" + std::to_string(area) + ")\n";
-  return text;
-}
-
 void BuildPacket() {
   BenchPacket& b = Packet();
   b.root = std::filesystem::temp_directory_path() / ("bench_bluewave-" + std::to_string(::getpid()));
@@ -54,29 +47,7 @@ void BuildPacket() {
   std::filesystem::create_directories(b.work);
   std::filesystem::create_directories(b.root / "data");
 
-  builders::BwPacket p;
-  p.baseName = "BENCH";
-  p.loginName = "Demo User";
-  p.systemName = "Benchmark Board";
-  for (int a = 1; a <= kAreas; ++a) {
-    builders::BwArea area{std::to_string(a),
-                          "AREA" + std::to_string(a),
-                          "Benchmark area " + std::to_string(a),
-                          builders::kBwAreaActive | builders::kBwAreaPost | builders::kBwAreaEcho,
-                          0,
-                          {}};
-    area.messages.reserve(kMessagesPerArea);
-    for (int n = 1; n <= kMessagesPerArea; ++n) {
-      builders::BwMessage m;
-      m.from = "Sender " + std::to_string(n % 97);
-      m.to = n % 50 == 0 ? "Demo User" : "All";
-      m.subject = "Subject " + std::to_string(n);
-      m.text = MessageText(a, n);
-      area.messages.push_back(std::move(m));
-    }
-    p.areas.push_back(std::move(area));
-  }
-  if (builders::WriteBlueWavePacket(p, b.work).empty()) {
+  if (builders::WriteBenchBlueWave(b.work).empty()) {
     std::fprintf(stderr, "bench_bluewave: could not write the packet\n");
     std::exit(1);
   }
@@ -108,24 +79,57 @@ std::unique_ptr<model::MailPacket> OpenPacket(benchmark::State& state) {
   return packet;
 }
 
+// The files an opening reads: the .INF and the .MIX, then the .FTI to make the flags file, or the flags
+// file once it is there.
+double OpeningFloorMs() {
+  std::vector<std::string> files = {Packet().prefix + "INF", Packet().prefix + "MIX"};
+  files.push_back(platform::FileSize(Packet().flagsPath) >= 0 ? Packet().flagsPath : Packet().prefix + "FTI");
+  return builders::SequentialReadMs(files);
+}
+
+void ReportAgainstFloor(benchmark::State& state, double openMs, double floorMs) {
+  const double meanMs = state.iterations() ? openMs / double(state.iterations()) : 0;
+  state.counters["messages"] = kAreas * kMessagesPerArea;
+  state.counters["floorMs"] = floorMs;
+  state.counters["ratioToFloor"] = floorMs > 0 ? meanMs / floorMs : 0;
+}
+
+double Elapsed(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_OpenCreatingFlagsFile(benchmark::State& state) {
+  platform::RemoveFile(Packet().flagsPath);
+  const double floorMs = OpeningFloorMs();
+  double openMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     platform::RemoveFile(Packet().flagsPath);
+    const auto start = std::chrono::steady_clock::now();
     state.ResumeTiming();
     auto packet = OpenPacket(state);
+    state.PauseTiming();
+    openMs += Elapsed(start);
+    state.ResumeTiming();
     packet->Close();
   }
-  state.counters["messages"] = kAreas * kMessagesPerArea;
+  ReportAgainstFloor(state, openMs, floorMs);
 }
 BENCHMARK(BM_OpenCreatingFlagsFile)->Unit(benchmark::kMillisecond);
 
 void BM_OpenWithFlagsFile(benchmark::State& state) {
   { OpenPacket(state)->Close(); }
+  const double floorMs = OpeningFloorMs();
+  double openMs = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto packet = OpenPacket(state);
+    state.PauseTiming();
+    openMs += Elapsed(start);
+    state.ResumeTiming();
     packet->Close();
   }
+  ReportAgainstFloor(state, openMs, floorMs);
 }
 BENCHMARK(BM_OpenWithFlagsFile)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,16 @@
-// bench_qwk: builds QWK packets of 10,000 and 100,000 messages in 20 conferences (the larger about 60 MB of
-// MESSAGES.DAT) in a temporary directory and measures opening them: building the index files, the area
-// index and the flags file, then opening again with everything in place. Each opening reports the bytes
-// it read per message (a header block is 128 bytes; reading the texts would be several times that) and
-// how far the peak resident memory grew while it ran, which stays the same for both sizes.
+// bench_qwk: builds the benchmark QWK packets (tools/builders/bench_packets.h: 10,000 and 100,000 messages
+// in 20 conferences, the larger about 64 MB of MESSAGES.DAT) in a temporary directory and measures
+// opening them as the packet manager does after unpacking: with the board's .NDX files and without them
+// (the index files are built), the area index and the flags file written; then opening again with
+// everything in place. Each opening reports its time against the floor, the time of reading the same
+// files from start to end (floorMs, ratioToFloor), the bytes it read per message through read calls
+// (what it maps window by window counts none) and how far the peak resident memory grew while it ran.
 // Run by hand: bench_qwk [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,11 +25,11 @@
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "platform/files.h"
+#include "tools/builders/bench_packets.h"
 #include "tools/builders/qwk_builder.h"
 
 namespace {
 
-constexpr int kConferences = 20;
 constexpr int kSizes[] = {10000, 100000};
 
 struct BenchPacket {
@@ -35,7 +38,7 @@ struct BenchPacket {
   std::string work;
   std::string prefix;
   int64_t messagesBytes = 0;
-  std::map<uint16_t, std::vector<uint32_t>> headers;  // the board's index, to put back between runs
+  builders::QwkBlocks headers;  // the board's index, to put back between runs
 };
 
 std::map<int, BenchPacket>& Packets() {
@@ -46,19 +49,6 @@ std::map<int, BenchPacket>& Packets() {
 BenchPacket* current = nullptr;
 BenchPacket& Packet() { return *current; }
 
-// Conference numbers as message networks give them: a few below 256, most in the thousands.
-uint16_t ConferenceNumber(int i) { return uint16_t(i < 4 ? i : 1000 + i); }
-
-std::string MessageText(int conference, int n) {
-  std::string text = "Hello All,\n\n";
-  for (int line = 0; line < 5; ++line)
-    text += "Line " + std::to_string(line) + " of message " + std::to_string(n) + " in conference " +
-            std::to_string(conference) + ", written to fill a text of usual size.\n";
-  if (n % 3 == 0) text += " XY> a quoted line from the message before\n";
-  text += "\n--- Bench 1.0\n";
-  return text;
-}
-
 void BuildPacket(int messages) {
   BenchPacket& b = Packets()[messages];
   b.messages = messages;
@@ -68,37 +58,7 @@ void BuildPacket(int messages) {
   b.work = (b.root / "work").string() + "/";
   std::filesystem::create_directories(b.work);
   std::filesystem::create_directories(b.root / "data");
-
-  builders::QwkPacket p;
-  p.bbsId = "BENCH";
-  p.systemName = "Benchmark Board";
-  p.userName = "DEMO USER";
-  for (int c = 0; c < kConferences; ++c)
-    p.conferences.push_back({ConferenceNumber(c), "Benchmark conference " + std::to_string(c)});
-
-  // Written message by message, conference by conference, as a door writes them.
-  builders::QwkMessageWriter writer;
-  if (!writer.Open(b.work + "MESSAGES.DAT", "Produced by the benchmark")) std::exit(1);
-  for (int c = 0; c < kConferences; ++c) {
-    for (int n = 1; n <= messages / kConferences; ++n) {
-      builders::QwkMessage m;
-      m.conference = ConferenceNumber(c);
-      m.from = "SENDER " + std::to_string(n % 97);
-      m.to = n % 50 == 0 ? "DEMO USER" : "ALL";
-      m.subject = "Subject " + std::to_string(n);
-      m.text = MessageText(m.conference, n);
-      const uint32_t block = writer.Add(m);
-      if (block == 0) std::exit(1);
-      b.headers[m.conference].push_back(block);
-    }
-  }
-  if (!writer.Close()) std::exit(1);
-  p.messages.clear();
-  std::FILE* control = std::fopen((b.work + "CONTROL.DAT").c_str(), "wb");
-  const std::string text = builders::QwkControlDat(p);
-  if (!control || std::fwrite(text.data(), 1, text.size(), control) != text.size() || std::fclose(control) != 0)
-    std::exit(1);
-
+  if (!builders::WriteBenchQwk(b.work, messages, b.headers)) std::exit(1);
   b.prefix = b.work + "BENCH.";
   b.messagesBytes = platform::FileSize(b.work + "MESSAGES.DAT");
 }
@@ -149,11 +109,15 @@ void RemoveIndexFiles() {
 
 void PutBoardIndexFiles() {
   RemoveIndexFiles();
-  for (const auto& [conference, blocks] : Packet().headers) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%03u.NDX", unsigned(conference));
-    builders::WriteQwkNdx(Packet().work + name, blocks, conference, builders::QwkNdxForm::kMbf);
-  }
+  if (!builders::WriteBenchQwkNdx(Packet().work, Packet().headers)) std::exit(1);
+}
+
+// Every file of the work directory, which is what an opening may read.
+std::vector<std::string> PacketFiles() {
+  std::vector<std::string> files;
+  for (const platform::DirEntry& entry : platform::FindFiles(Packet().work, "*.*"))
+    files.push_back(Packet().work + entry.name);
+  return files;
 }
 
 // How far the peak resident memory grows while one opening runs, in kilobytes. Measured in a child process,
@@ -181,7 +145,8 @@ long OpeningGrowthKb(void (*prepare)()) {
   return growth;
 }
 
-// One opening, measured: time, bytes read per message, growth of the peak resident memory.
+// One opening, measured: time against the floor, bytes read per message, growth of the peak resident
+// memory.
 void MeasureOpen(benchmark::State& state, void (*prepare)(), bool warmUp = false) {
   UsePacket(int(state.range(0)));
   const int messages = Packet().messages;
@@ -190,30 +155,43 @@ void MeasureOpen(benchmark::State& state, void (*prepare)(), bool warmUp = false
     formats::CreateQwkPacket()->Open(Packet().prefix);
   }
   const long growth = OpeningGrowthKb(prepare);
+  prepare();
+  const double floorMs = builders::SequentialReadMs(PacketFiles());
   long long bytes = 0;
+  double openMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     prepare();
     model::PacketState().packetBaseName = "BENCH";
     auto packet = formats::CreateQwkPacket();
     const long long readBefore = BytesRead();
+    const auto start = std::chrono::steady_clock::now();
     state.ResumeTiming();
     const int result = packet->Open(Packet().prefix);
     state.PauseTiming();
+    openMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     bytes = BytesRead() - readBefore;
     if (result != model::kOpenOk) state.SkipWithError(("Open returned " + std::to_string(result)).c_str());
-    uint32_t total = 0;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a)
-      total += packet->GetMessageCount(std::to_string(ConferenceNumber(int(a - 1))).c_str());
+    uint32_t total = 0, personal = 0;
+    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+      const std::string number = std::to_string(builders::BenchQwkConference(int(a - 1)));
+      total += packet->GetMessageCount(number.c_str());
+      personal += packet->GetPersonalCount(number.c_str());
+    }
     if (total != uint32_t(messages)) state.SkipWithError("not every message is in the area index");
+    if (personal != uint32_t(messages / 50)) state.SkipWithError("the personal counts are wrong");
     packet->Close();
     state.ResumeTiming();
   }
+  const double meanMs = state.iterations() ? openMs / double(state.iterations()) : 0;
   state.counters["messages"] = messages;
+  state.counters["floorMs"] = floorMs;
+  state.counters["ratioToFloor"] = floorMs > 0 ? meanMs / floorMs : 0;
   state.counters["bytesReadPerMessage"] = double(bytes) / messages;
   state.counters["peakGrowthKB"] = double(growth);
 }
 
+// As the packet manager opens a packet the board sent without index files.
 void BM_OpenBuildingIndexesAndFlags(benchmark::State& state) {
   MeasureOpen(state, [] {
     RemoveIndexFiles();
@@ -222,6 +200,7 @@ void BM_OpenBuildingIndexesAndFlags(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBuildingIndexesAndFlags)->Arg(kSizes[0])->Arg(kSizes[1])->Unit(benchmark::kMillisecond);
 
+// As the packet manager opens a packet with the board's index files.
 void BM_OpenWithBoardIndexesBuildingFlags(benchmark::State& state) {
   MeasureOpen(state, [] {
     PutBoardIndexFiles();
@@ -243,8 +222,9 @@ int main(int argc, char** argv) {
   for (int messages : kSizes) {
     BuildPacket(messages);
     const BenchPacket& b = Packets()[messages];
-    std::printf("packet: %d conferences, %d messages, MESSAGES.DAT %lld bytes (%.0f bytes a message)\n", kConferences,
-                messages, static_cast<long long>(b.messagesBytes), double(b.messagesBytes) / messages);
+    std::printf("packet: %d conferences, %d messages, MESSAGES.DAT %lld bytes (%.0f bytes a message)\n",
+                builders::kBenchQwkConferences, messages, static_cast<long long>(b.messagesBytes),
+                double(b.messagesBytes) / messages);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
-// bench_reader: the message reader on a headless screen. Opens an area of 20,000 messages (the header
-// table, sorting by subject, the start position and the first message drawn) and pages through a
-// message of 5,000 lines, on Blue Wave packets built in a temporary directory.
+// bench_reader: the message reader on a headless screen. Opens an area of 24,000 messages (the header
+// table, sorting by subject, the start position and the first message drawn), measures the header table
+// alone (its time and its heap bytes per message) and pages through a message of 5,000 lines, on Blue
+// Wave packets built in a temporary directory.
 // Run by hand: bench_reader [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kAreaMessages = 20000;
+constexpr int kAreaMessages = 24000;
 constexpr int kLongMessageLines = 5000;
 
 struct Bench {
@@ -71,7 +72,7 @@ void BuildPackets() {
   std::filesystem::create_directories(b.work);
   std::filesystem::create_directories(b.root / "data");
 
-  builders::BwArea big{"1", "BIG", "Twenty thousand", builders::kBwAreaActive | builders::kBwAreaPost, 0, {}};
+  builders::BwArea big{"1", "BIG", "Twenty-four thousand", builders::kBwAreaActive | builders::kBwAreaPost, 0, {}};
   big.messages.reserve(kAreaMessages);
   for (int n = 1; n <= kAreaMessages; ++n) {
     builders::BwMessage m;
@@ -148,28 +149,45 @@ void Expect(benchmark::State& state, const std::string& text) {
   state.SkipWithError(("the screen lacks \"" + text + "\"; row 2: " + ShownRow(2) + " row 7: " + ShownRow(7)).c_str());
 }
 
-void BM_OpenAreaOf20000SortedBySubject(benchmark::State& state) {
+void BM_OpenAreaOf24000SortedBySubject(benchmark::State& state) {
   OpenPacket(state, "BIG");
   for (auto _ : state) ReadArea();  // no keys: up to the first message on screen
-  Expect(state, "/20000  #");
+  Expect(state, "/24000  #");
   Expect(state, "Message ");
   state.SetItemsProcessed(int64_t(state.iterations()) * kAreaMessages);
   ClosePacket();
 }
-BENCHMARK(BM_OpenAreaOf20000SortedBySubject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAreaOf24000SortedBySubject)->Unit(benchmark::kMillisecond);
+
+// The header table alone, as the reader builds it when it enters the area; the heap bytes it holds per
+// message.
+void BM_BuildHeaderTable(benchmark::State& state) {
+  OpenPacket(state, "BIG");
+  model::MailPacket& packet = *model::CurrentPacket();
+  packet.SelectArea("1");
+  size_t heapBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model::HeaderTable() = model::HeaderTableState{};
+    state.ResumeTiming();
+    reader::BuildHeaderTable(packet, kAreaMessages);
+    state.PauseTiming();
+    heapBytes = model::HeaderTable().HeapBytes();
+    if (!model::HeaderTable().valid) state.SkipWithError("no header table");
+    state.ResumeTiming();
+  }
+  state.counters["tableBytesPerMessage"] = double(heapBytes) / kAreaMessages;
+  model::HeaderTable() = model::HeaderTableState{};
+  ClosePacket();
+}
+BENCHMARK(BM_BuildHeaderTable)->Unit(benchmark::kMillisecond);
 
 // The sort alone, with every header in memory as the reader has them.
 void BM_SortHeaderTableBySubject(benchmark::State& state) {
   OpenPacket(state, "BIG");
   model::MailPacket& packet = *model::CurrentPacket();
   packet.SelectArea("1");
-  model::HeaderTableState& table = model::HeaderTable();
-  table.headers.resize(kAreaMessages);
-  for (uint32_t n = 1; n <= kAreaMessages; ++n) {
-    packet.SelectMessage(n);
-    table.headers[n - 1] = model::CurrentHeader();
-  }
-  table.valid = true;
+  reader::BuildHeaderTable(packet, kAreaMessages);
   for (auto _ : state) {
     std::vector<uint32_t> order(kAreaMessages);
     std::iota(order.begin(), order.end(), 1u);

@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 shift || true
 
-packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(build-essential cmake pkg-config libncurses-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           ccache tmux zip unzip arj lhasa jlha-utils unrar-free)
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include "formats/bluewave/offlineconfig.h"
 #include "formats/bluewave/records.h"
 #include "model/mailpacket.h"
+#include "platform/filewindow.h"
 #include "platform/files.h"
 
 namespace formats {
@@ -39,6 +40,8 @@ class BlueWavePacket : public model::MailPacket {
   void SaveReplies() override;
   void LoadOfflineConfig() override;
   void SaveOfflineConfig() override;
+  bool AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) override;
+  void FillHeaderTable(model::HeaderTableState& table) override;
 
   // SaveOfflineConfig that may keep the .PDQ of a host above version 2 as the working copy of the
   // settings while the offline configuration menu runs (the menu's screens read and write it); the
@@ -77,6 +80,8 @@ class BlueWavePacket : public model::MailPacket {
   const bluewave::FtiRecord* FetchRecord(uint32_t n);
   // Message n alone, as the window's only record; null when the .FTI does not hold it.
   bluewave::FtiRecord* ReadSingleRecord(uint32_t n);
+  // The header SelectMessage fills in for a record (null: none), before the base part tidies the subject.
+  void FillHeader(const bluewave::FtiRecord* record, uint16_t area, model::MessageHeader& header) const;
   // The text range clipped to the .DAT, so no text ever reaches past its end.
   void ClipText(uint32_t& offset, uint32_t& length) const;
 
@@ -87,6 +92,11 @@ class BlueWavePacket : public model::MailPacket {
   int64_t ftiRecords_ = 0;  // records the .FTI held at opening
   std::string infPath_;
   std::vector<uint8_t> recordBytes_;  // raw window read, messageRecordLength_ per record
+  // The .FTI as the flags file is made at opening.
+  platform::FileWindow scanWindow_;
+  int64_t scanStart_ = -1;
+  const uint8_t* scanBytes_ = nullptr;
+  size_t scanGot_ = 0;
 };
 
 }  // namespace formats

@@ -2,10 +2,12 @@
 // selected message, and changes to the records and texts made by the purge of deleted messages.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "config/preferences.h"
 #include "formats/bluewave/bluewavepacket.h"
 #include "model/removebytes.h"
+#include "platform/filewindow.h"
 
 namespace formats {
 
@@ -50,7 +52,11 @@ uint32_t BlueWavePacket::ReadRecords(uint32_t start, uint32_t count) {
 const FtiRecord* BlueWavePacket::FetchRecord(uint32_t n) {
   if (n == 0) return nullptr;
   if (n < recordCacheFirst || n > recordCacheLast) {
+    // Reading on past either end of the window moves it on by a whole window, so that walking an area
+    // reads each record once; a jump elsewhere centres it.
     uint32_t start = n < 32 ? 1 : n - 32;
+    if (n == recordCacheLast + 1) start = n;
+    else if (recordCacheFirst != 65535 && n + 1 == recordCacheFirst) start = n < kRecordWindowSize ? 1 : n - kRecordWindowSize + 1;
     uint32_t read = ReadRecords(start, kRecordWindowSize);
     if (read == 0) {
       recordCacheFirst = 65535;
@@ -101,45 +107,72 @@ uint32_t BlueWavePacket::GetMessageCount(const char* areaNumber) {
   return uint32_t(std::clamp<int64_t>(ftiRecords_ - first, 0, index->messageCount));
 }
 
+void BlueWavePacket::FillHeader(const FtiRecord* record, uint16_t area, model::MessageHeader& header) const {
+  header = model::MessageHeader{};
+  header.area = area;
+  if (!record) return;
+  header.number = record->number;
+  platform::SetFieldText(header.from, record->from);
+  platform::SetFieldText(header.to, record->to);
+  platform::SetFieldText(header.subject, record->subject);
+  platform::SetFieldText(header.dateText, record->date);
+  header.replyTo = record->replyTo;
+  header.nextReply = record->replyAt;
+  uint32_t offset = record->textOffset, length = record->textLength;
+  ClipText(offset, length);
+  header.textOffset = offset;
+  header.textLength = length;
+  header.messageFlags = (record->attributes & kAttrPrivate) ? model::kMessagePrivate : 0;
+  header.origZone = record->origZone;
+  header.origNet = record->origNet;
+  header.origNode = record->origNode;
+}
+
 bool BlueWavePacket::SelectMessage(uint32_t n) {
   model::MessageHeader& header = model::CurrentHeader();
   auto& table = model::HeaderTable();
-  if (table.valid && n >= 1 && n <= table.headers.size()) {
-    header = table.headers[n - 1];
+  if (table.Holds(n)) {
+    table.Get(n, header);
     uint32_t offset = header.textOffset, length = header.textLength;
     ClipText(offset, length);
     header.textLength = length;
   } else {
-    uint16_t area = header.area;
-    header = model::MessageHeader{};
-    header.area = area;
-    if (const FtiRecord* record = FetchRecord(n)) {
-      header.number = record->number;
-      platform::SetFieldText(header.from, record->from);
-      platform::SetFieldText(header.to, record->to);
-      platform::SetFieldText(header.subject, record->subject);
-      platform::SetFieldText(header.dateText, record->date);
-      header.replyTo = record->replyTo;
-      header.nextReply = record->replyAt;
-      uint32_t offset = record->textOffset, length = record->textLength;
-      ClipText(offset, length);
-      header.textOffset = offset;
-      header.textLength = length;
-      header.messageFlags = (record->attributes & kAttrPrivate) ? model::kMessagePrivate : 0;
-      header.origZone = record->origZone;
-      header.origNet = record->origNet;
-      header.origNode = record->origNode;
-    }
+    FillHeader(FetchRecord(n), header.area, header);
   }
   textOffset = header.textOffset;
   textLength = header.textLength;
   return MailPacket::SelectMessage(n);
 }
 
+void BlueWavePacket::FillHeaderTable(model::HeaderTableState& table) {
+  // The area's records lie one after another: read in large pieces, each record once.
+  const uint32_t count = table.size();
+  const uint16_t area = model::CurrentHeader().area;
+  constexpr uint32_t kPiece = 512;
+  std::vector<uint8_t> bytes(size_t(kPiece) * messageRecordLength_);
+  model::MessageHeader header;
+  for (uint32_t start = 1; start <= count; start += kPiece) {
+    const uint32_t want = std::min(kPiece, count - start + 1);
+    uint32_t got = 0;
+    if (recordFile && recordFile.Seek(RecordOffset(start)))
+      got = uint32_t(recordFile.Read(bytes.data(), size_t(want) * messageRecordLength_) / messageRecordLength_);
+    for (uint32_t i = 0; i < want; ++i) {
+      FtiRecord record;
+      if (i < got) {
+        platform::RecordFromBytes(record, bytes.data() + size_t(i) * messageRecordLength_);
+        TerminateFields(record);
+      }
+      FillHeader(i < got ? &record : nullptr, area, header);
+      TidySubject(header);
+      table.Set(start + i, header);
+    }
+  }
+}
+
 uint32_t BlueWavePacket::GetMessageNumber(uint32_t n) {
   auto& table = model::HeaderTable();
-  if (table.valid && n >= 1 && n <= table.headers.size()) {
-    model::CurrentHeader() = table.headers[n - 1];
+  if (table.Holds(n)) {
+    table.Get(n, model::CurrentHeader());
     return model::CurrentHeader().number;
   }
   const FtiRecord* record = ReadSingleRecord(n);
@@ -148,8 +181,8 @@ uint32_t BlueWavePacket::GetMessageNumber(uint32_t n) {
 
 const char* BlueWavePacket::GetMessageFrom(uint32_t n) {
   auto& table = model::HeaderTable();
-  if (table.valid && n >= 1 && n <= table.headers.size()) {
-    model::CurrentHeader() = table.headers[n - 1];
+  if (table.Holds(n)) {
+    table.Get(n, model::CurrentHeader());
     return model::CurrentHeader().from;
   }
   FtiRecord* record = ReadSingleRecord(n);
@@ -158,7 +191,28 @@ const char* BlueWavePacket::GetMessageFrom(uint32_t n) {
   return record->from;
 }
 
+bool BlueWavePacket::AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) {
+  // The flags file is made by walking every record once: the addressee is read in place, through a
+  // mapped window of the .FTI, as the record window would give it (only a whole record counts).
+  if (n == 0) return false;
+  const int64_t offset = RecordOffset(n);
+  const int64_t granule = int64_t(platform::FileWindow::kGranule);
+  const int64_t start = offset / granule * granule;
+  if (start != scanStart_) {
+    scanStart_ = start;
+    scanBytes_ = scanWindow_.View(recordFile, start, size_t(granule) + messageRecordLength_, scanGot_);
+  }
+  if (!scanBytes_ || offset - start + int64_t(messageRecordLength_) > int64_t(scanGot_)) return false;
+  const char* to = reinterpret_cast<const char*>(scanBytes_ + (offset - start) + offsetof(FtiRecord, to));
+  return model::IsUserOrAlias(std::string_view(to, strnlen(to, sizeof FtiRecord::to - 1)), user, alias);
+}
+
 const char* BlueWavePacket::GetMessageTo(uint32_t n) {
+  auto& table = model::HeaderTable();
+  if (table.Holds(n)) {
+    table.Get(n, model::CurrentHeader());
+    return model::CurrentHeader().to;
+  }
   FtiRecord* record = ReadSingleRecord(n);
   if (!record) return "";
   model::CurrentHeader().number = record->number;
@@ -167,8 +221,8 @@ const char* BlueWavePacket::GetMessageTo(uint32_t n) {
 
 const char* BlueWavePacket::GetMessageSubject(uint32_t n) {
   auto& table = model::HeaderTable();
-  if (table.valid && n >= 1 && n <= table.headers.size()) {
-    model::CurrentHeader() = table.headers[n - 1];
+  if (table.Holds(n)) {
+    table.Get(n, model::CurrentHeader());
     return model::CurrentHeader().subject;
   }
   FtiRecord* record = ReadSingleRecord(n);

@@ -133,7 +133,11 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
   }
   datSize_ = messageFile.Size();
   ftiRecords_ = std::max<int64_t>(recordFile.Size(), 0) / messageRecordLength_;
-  return MailPacket::Open(pathPrefix);
+  const int result = MailPacket::Open(pathPrefix);
+  scanWindow_.Release();
+  scanStart_ = -1;
+  scanBytes_ = nullptr;
+  return result;
 }
 
 void BlueWavePacket::Close() {

@@ -1,9 +1,12 @@
 // The index files of a QWK packet: an .NDX per conference, built from MESSAGES.DAT where the board sent
-// none, and the area index made from them. Only header blocks are read here, never a message text.
+// none, and the area index made from them, both from one pass over MESSAGES.DAT.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "config/colours.h"
@@ -15,10 +18,12 @@
 #include "formats/qwk/control.h"
 #include "formats/qwk/qwkpacket.h"
 #include "model/openpacket.h"
+#include "platform/filewindow.h"
 #include "ui/screen.h"
 
 namespace formats {
 
+using qwk::AddressedBlocks;
 using qwk::ConferenceSet;
 using qwk::kBlockSize;
 using qwk::kNdxEntrySize;
@@ -41,11 +46,48 @@ std::optional<uint32_t> IndexConference(const std::string& name) {
   return number;
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
-  return true;
+uint8_t AsciiLower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
+
+// Tells whether a block's addressee field, as TrimField reads it, is the user's or the alias's name
+// (ASCII letter case ignored; an empty name is nobody). Most blocks fail at their first byte.
+class AddresseeMatcher {
+ public:
+  AddresseeMatcher(std::string_view user, std::string_view alias) {
+    for (std::string_view name : {user, alias}) {
+      // A name the field's trimming could never give matches nothing.
+      if (name.empty() || name.size() > kWidth || name.back() == ' ') continue;
+      std::string lower(name);
+      for (char& c : lower) c = char(AsciiLower(uint8_t(c)));
+      names_[count_++] = lower;
+    }
+  }
+  bool Matches(const uint8_t* block) const {
+    const uint8_t* to = block + offsetof(MessageBlock, to);
+    const char first = char(AsciiLower(to[0]));
+    for (int k = 0; k < count_; ++k)
+      if (names_[k][0] == first && Same(to, names_[k])) return true;
+    return false;
+  }
+
+ private:
+  static constexpr size_t kWidth = sizeof MessageBlock::to;
+  static bool Same(const uint8_t* to, const std::string& name) {
+    for (size_t i = 0; i < name.size(); ++i)
+      if (AsciiLower(to[i]) != uint8_t(name[i])) return false;
+    // Only blanks may follow, up to a NUL or the end of the field.
+    for (size_t i = name.size(); i < kWidth && to[i] != 0; ++i)
+      if (to[i] != ' ') return false;
+    return true;
+  }
+  std::string names_[2];
+  int count_ = 0;
+};
+
+// Whether the block's block count field holds a number, which tells a header from a text block.
+bool HasBlockCount(const uint8_t* block) {
+  return qwk::FieldNumber(std::string_view(reinterpret_cast<const char*>(block) + offsetof(MessageBlock, blockCount),
+                                           sizeof MessageBlock::blockCount))
+      .has_value();
 }
 
 // The window shown while index files are built; opened with the first entry written.
@@ -93,80 +135,113 @@ ConferenceSet IndexedConferences(const std::string& dir) {
 
 }  // namespace qwk
 
-void QwkPacket::PrepareIndexFiles() {
+void QwkPacket::PrepareIndexFiles(const std::string& user, const std::string& alias) {
   ConferenceSet indexed;
+  bool build = true;
   if (config::Cfg().packetFlags & config::kAlwaysCreateQwkIndexes) {
     for (const platform::DirEntry& entry : platform::FindFiles(dir_, "*.NDX"))
       if (platform::IsPlainFileName(entry.name)) platform::RemoveFile(dir_ + entry.name);
   } else {
     indexed = qwk::IndexedConferences(dir_);
-    // The board's index files cover the conferences it sent; without any, every header is walked.
-    if (!indexed.Empty() && listed_.Within(indexed)) return;
+    // Only a conference of the list can be read, so when each has its index there is nothing to build;
+    // without any index from the board, every header is walked.
+    build = indexed.Empty() || !listed_.Within(indexed);
   }
   if (!messageFile) return;
 
-  // Every header is visited: its block count leads to the next one. A conference that has an index file
-  // of the board's keeps it; the others get theirs here, in the order their messages come.
-  BuildProgress progress;
-  platform::File out;
-  uint32_t openConference = 0x10000;
-  MessageBlock header;
+  // One pass from the start to the end of the file, window by window. It looks at the blocks the board's
+  // index entries point at, and, when index files are to be built, at the headers as their block counts
+  // lead from one to the next; each of these has its addressee compared in place. A conference with an
+  // index file of the board's keeps it; the others get theirs, in the order their messages come.
   const uint64_t blocks = uint64_t(messagesSize_) / kBlockSize;
-  for (uint64_t block = 2; block <= blocks;) {
-    if (!ReadBlock(uint32_t(block), header)) break;
-    const std::optional<uint32_t> count = qwk::BlockCount(header);
-    if (!count) {
-      ++block;  // not a header: a text block after a header whose count was wrong
-      continue;
-    }
-    const uint32_t conference = header.conference;
-    if (!indexed.Has(conference)) {
-      progress.Conference(conference);
-      if (conference != openConference) {
-        out.Close();
-        openConference = conference;
-        out.Open(dir_ + qwk::NdxFileName(conference), "ab");
+  addressed_.Reset(blocks);
+  for (uint32_t conference = 0; conference <= 65535; ++conference)
+    if (indexed.Has(conference)) WantIndexEntries(conference);
+  const AddresseeMatcher matcher(user, alias);
+  auto look = [&](uint64_t block, const uint8_t* bytes) {
+    if (matcher.Matches(bytes)) addressed_.Mark(block, HasBlockCount(bytes));
+  };
+  BuildProgress progress;
+  std::map<uint32_t, std::vector<uint32_t>> built;
+  platform::FileWindow window;
+  const size_t windowBlocks = platform::FileWindow::kGranule / kBlockSize;
+  uint64_t next = 2;  // the next header of the walk
+  for (uint64_t first = 1; first <= blocks; first += windowBlocks) {
+    size_t got = 0;
+    const uint8_t* bytes = window.View(messageFile, int64_t(first - 1) * kBlockSize, windowBlocks * kBlockSize, got);
+    if (!bytes || got < kBlockSize) break;
+    const uint64_t last = std::min<uint64_t>(first + got / kBlockSize - 1, blocks);
+    auto at = [&](uint64_t block) { return bytes + (block - first) * kBlockSize; };
+    addressed_.ForEachWanted(first, last, [&](uint64_t block) { look(block, at(block)); });
+    while (build && next <= last) {
+      MessageBlock header;
+      platform::RecordFromBytes(header, at(next));
+      const std::optional<uint32_t> count = qwk::BlockCount(header);
+      if (!count) {
+        ++next;  // not a header: a text block after a header whose count was wrong
+        continue;
       }
-      const NdxEntry entry = qwk::MakeNdxEntry(uint32_t(block), uint16_t(conference));
-      if (out) out.Write(&entry, sizeof entry);
+      const uint32_t conference = header.conference;
+      if (!indexed.Has(conference)) {
+        progress.Conference(conference);
+        built[conference].push_back(uint32_t(next));
+        look(next, at(next));
+      }
+      next += std::max<uint32_t>(*count, 1);
     }
-    block += std::max<uint32_t>(*count, 1);
+  }
+  window.Release();
+
+  std::vector<uint8_t> bytes;
+  for (const auto& [conference, list] : built) {
+    bytes.resize(list.size() * kNdxEntrySize);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const NdxEntry entry = qwk::MakeNdxEntry(list[i], uint16_t(conference));
+      platform::RecordToBytes(entry, bytes.data() + i * kNdxEntrySize);
+    }
+    platform::File out;
+    if (out.Open(dir_ + qwk::NdxFileName(conference), "ab")) out.Write(bytes.data(), bytes.size());
+  }
+}
+
+void QwkPacket::WantIndexEntries(uint32_t conference) {
+  platform::File ndx;
+  if (!ndx.Open(dir_ + qwk::NdxFileName(conference), "rb")) return;
+  const uint32_t count = uint32_t(std::min<int64_t>(ndx.Size() / kNdxEntrySize, 65535));
+  std::vector<uint8_t> entries(size_t(count) * kNdxEntrySize);
+  const uint32_t got = uint32_t(ndx.Read(entries.data(), entries.size()) / kNdxEntrySize);
+  for (uint32_t i = 0; i < got; ++i) {
+    NdxEntry entry;
+    platform::RecordFromBytes(entry, entries.data() + size_t(i) * kNdxEntrySize);
+    addressed_.Want(qwk::NdxBlockNumber(entry.block));
   }
 }
 
 int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
   if (!indexFile.Open(pathPrefix + "mix", "w+b")) return model::kOpenCannotCreate;
   const ConferenceSet indexed = qwk::IndexedConferences(dir_);
-  // The personal count knows the alias the preferences give this board.
-  config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
-  const std::string user = platform::FieldText(userName);
-  const std::string alias = platform::FieldText(config::Preferences().aliasName);
 
+  // The flags file made by the base part of Open takes each message's personal flag from here.
   uint32_t before = 0;
-  std::vector<uint8_t> entries(size_t(kEntryWindowSize) * kNdxEntrySize);
-  MessageBlock header;
+  personal_.clear();
+  std::vector<uint8_t> entries;
   for (uint32_t conference = 0; conference <= 65535; ++conference) {
     if (!indexed.Has(conference)) continue;
     platform::File ndx;
     if (!ndx.Open(dir_ + qwk::NdxFileName(conference), "rb")) continue;
     const uint32_t count = uint32_t(std::min<int64_t>(ndx.Size() / kNdxEntrySize, 65535));
     if (count == 0) continue;
+    entries.resize(size_t(count) * kNdxEntrySize);
+    const uint32_t got = uint32_t(ndx.Read(entries.data(), entries.size()) / kNdxEntrySize);
     uint32_t personal = 0;
-    for (uint32_t done = 0; done < count;) {
-      const size_t want = std::min<uint32_t>(count - done, kEntryWindowSize);
-      const size_t got = ndx.Read(entries.data(), want * kNdxEntrySize) / kNdxEntrySize;
-      if (got == 0) break;
-      for (size_t i = 0; i < got; ++i) {
-        NdxEntry entry;
-        platform::RecordFromBytes(entry, entries.data() + i * kNdxEntrySize);
-        if (!ReadBlock(qwk::NdxBlockNumber(entry.block), header)) continue;
-        const std::string to = qwk::TrimField(header.to);
-        // An empty name on either side is nobody, not everybody.
-        if (!to.empty() && ((!user.empty() && SameNameIgnoringCase(to, user)) ||
-                            (!alias.empty() && SameNameIgnoringCase(to, alias))))
-          ++personal;
-      }
-      done += uint32_t(got);
+    personal_.resize(before + count, 0);
+    for (uint32_t i = 0; i < got; ++i) {
+      NdxEntry entry;
+      platform::RecordFromBytes(entry, entries.data() + size_t(i) * kNdxEntrySize);
+      // The count takes any block addressed to the user; the flag only a header.
+      const uint8_t marks = addressed_.At(qwk::NdxBlockNumber(entry.block));
+      if (marks & AddressedBlocks::kAddressed) ++personal;
+      personal_[before + i] = (marks & AddressedBlocks::kHeader) ? 1 : 0;
     }
     model::AreaIndexRecord record{};
     platform::SetFieldText(record.areaNumber, std::to_string(conference));
@@ -176,8 +251,16 @@ int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
     if (!indexFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
     before += count;
   }
+  addressed_.Reset(0);
   if (!indexFile.Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
+}
+
+bool QwkPacket::AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) {
+  // The opening compared every addressee with these names already.
+  if (user != passUser_ || alias != passAlias_) return MailPacket::AddressedToUser(n, user, alias);
+  const uint64_t g = uint64_t(firstMessage) + n;
+  return g >= 1 && g <= personal_.size() && personal_[g - 1] != 0;
 }
 
 }  // namespace formats

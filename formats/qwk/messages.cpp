@@ -3,9 +3,13 @@
 // before it is read.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formats/qwk/qwk.h"
 #include "formats/qwk/qwkpacket.h"
+#include "platform/filewindow.h"
 
 namespace formats {
 
@@ -16,21 +20,36 @@ using qwk::NdxEntry;
 
 namespace {
 
-bool UsesTable(uint32_t n) {
-  const model::HeaderTableState& table = model::HeaderTable();
-  return table.valid && n >= 1 && n <= table.headers.size();
+bool UsesTable(uint32_t n) { return model::HeaderTable().Holds(n); }
+
+// TrimField's text put into a field of the header, without a string in between.
+template <size_t M, size_t N>
+void PutTrimmed(char (&target)[M], const char (&field)[N]) {
+  size_t n = 0;
+  while (n < N && field[n] != 0) ++n;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  platform::SetFieldText(target, std::string_view(field, n));
 }
 
 // "MM-DD-YY HH:MM", as the header has it.
-std::string DateText(const MessageBlock& header) {
-  return std::string(header.date, sizeof header.date) + ' ' + std::string(header.time, sizeof header.time);
+void PutDateText(model::MessageHeader& header, const MessageBlock& block) {
+  char text[sizeof block.date + 1 + sizeof block.time];
+  std::memcpy(text, block.date, sizeof block.date);
+  text[sizeof block.date] = ' ';
+  std::memcpy(text + sizeof block.date + 1, block.time, sizeof block.time);
+  platform::SetFieldText(header.dateText, std::string_view(text, sizeof text));
 }
 
-// The whole field HEADERS.DAT gives, else the header's cut copy.
-template <size_t N>
-std::string WholeField(const qwk::LongFields* whole, std::string qwk::LongFields::*field, const char (&cut)[N]) {
-  if (whole && !(whole->*field).empty()) return whole->*field;
-  return qwk::TrimField(cut);
+// The whole field HEADERS.DAT gives, else the header's cut copy (empty when no header was read).
+template <size_t M, size_t N>
+void PutWhole(char (&target)[M], const qwk::LongFields* whole, std::string qwk::LongFields::*field,
+              const char (*cut)[N]) {
+  if (whole && !(whole->*field).empty())
+    platform::SetFieldText(target, whole->*field);
+  else if (cut)
+    PutTrimmed(target, *cut);
+  else
+    platform::SetFieldText(target, "");
 }
 
 bool StartsWord(uint8_t previous) {
@@ -127,54 +146,103 @@ uint32_t QwkPacket::ReadMessageBlock(uint32_t n, MessageBlock& header) {
   return ReadBlock(block, header) && qwk::BlockCount(header) ? block : 0;
 }
 
+void QwkPacket::FillHeader(const MessageBlock* block, uint32_t at, model::MessageHeader& header) const {
+  // What QWK does not carry (the area, the sender's address) keeps this blank fill.
+  uint8_t blanks[sizeof header];
+  std::memset(blanks, ' ', sizeof blanks);
+  platform::RecordFromBytes(header, blanks);
+  header.number = 0;
+  platform::SetFieldText(header.from, "");
+  platform::SetFieldText(header.to, "");
+  platform::SetFieldText(header.subject, "");
+  platform::SetFieldText(header.dateText, "");
+  header.replyTo = 0;
+  header.nextReply = 0;
+  header.textOffset = 0;
+  header.textLength = 0;
+  header.messageFlags = 0;
+  if (!block) return;
+  header.number = qwk::LeadingNumber(block->number);
+  header.messageFlags = (block->status == '*' || block->status == '+') ? model::kMessagePrivate : 0;
+  const qwk::LongFields* whole = LongFieldsAt(at);
+  PutWhole(header.to, whole, &qwk::LongFields::to, &block->to);
+  PutWhole(header.from, whole, &qwk::LongFields::sender, &block->from);
+  PutWhole(header.subject, whole, &qwk::LongFields::subject, &block->subject);
+  PutDateText(header, *block);
+  header.replyTo = qwk::LeadingNumber(block->reference);
+  // The text runs over the blocks the header counts, but never past the end of the file.
+  const int64_t textStart = int64_t(at) * kBlockSize;
+  const uint32_t count = qwk::BlockCount(*block).value_or(0);
+  const int64_t claimed = count > 1 ? int64_t(count - 1) * kBlockSize : 0;
+  const int64_t length = std::clamp<int64_t>(std::min(claimed, messagesSize_ - textStart), 0, UINT32_MAX);
+  header.textOffset = uint32_t(textStart);
+  header.textLength = uint32_t(length);
+}
+
 bool QwkPacket::SelectMessage(uint32_t n) {
   model::MessageHeader& header = model::CurrentHeader();
   if (UsesTable(n)) {
-    header = model::HeaderTable().headers[n - 1];
+    model::HeaderTable().Get(n, header);
     // A table entry made from another state of the file is kept inside it all the same.
     const int64_t end = std::min<int64_t>(int64_t(header.textOffset) + header.textLength, messagesSize_);
     header.textLength = uint32_t(std::max<int64_t>(end - int64_t(header.textOffset), 0));
   } else {
-    // What QWK does not carry (the area, the sender's address) keeps this blank fill.
-    uint8_t blanks[sizeof header];
-    std::memset(blanks, ' ', sizeof blanks);
-    platform::RecordFromBytes(header, blanks);
-    header.number = 0;
-    platform::SetFieldText(header.from, "");
-    platform::SetFieldText(header.to, "");
-    platform::SetFieldText(header.subject, "");
-    platform::SetFieldText(header.dateText, "");
-    header.replyTo = 0;
-    header.nextReply = 0;
-    header.textOffset = 0;
-    header.textLength = 0;
-    header.messageFlags = 0;
     MessageBlock block;
-    if (const uint32_t at = ReadMessageBlock(n, block)) {
-      header.number = qwk::LeadingNumber(block.number);
-      header.messageFlags = (block.status == '*' || block.status == '+') ? model::kMessagePrivate : 0;
-      const qwk::LongFields* whole = LongFieldsAt(at);
-      platform::SetFieldText(header.to, WholeField(whole, &qwk::LongFields::to, block.to));
-      platform::SetFieldText(header.from, WholeField(whole, &qwk::LongFields::sender, block.from));
-      platform::SetFieldText(header.subject, WholeField(whole, &qwk::LongFields::subject, block.subject));
-      platform::SetFieldText(header.dateText, DateText(block));
-      header.replyTo = qwk::LeadingNumber(block.reference);
-      // The text runs over the blocks the header counts, but never past the end of the file.
-      const int64_t textStart = int64_t(at) * kBlockSize;
-      const uint32_t count = qwk::BlockCount(block).value_or(0);
-      const int64_t claimed = count > 1 ? int64_t(count - 1) * kBlockSize : 0;
-      const int64_t length = std::clamp<int64_t>(std::min(claimed, messagesSize_ - textStart), 0, UINT32_MAX);
-      header.textOffset = uint32_t(textStart);
-      header.textLength = uint32_t(length);
-    }
+    const uint32_t at = ReadMessageBlock(n, block);
+    FillHeader(at ? &block : nullptr, at, header);
   }
   textOffset = header.textOffset;
   textLength = header.textLength;
   return MailPacket::SelectMessage(n);
 }
 
+void QwkPacket::FillHeaderTable(model::HeaderTableState& table) {
+  const uint32_t count = table.size();
+  // The area's index entries at once; then the headers in the order of their blocks, window by window.
+  std::vector<std::pair<uint32_t, uint32_t>> wanted;  // block, message
+  if (LoadIndexFile() && ndxCount > 0 && ndxFile.Seek(0)) {
+    std::vector<uint8_t> entries(size_t(std::min(count, ndxCount)) * kNdxEntrySize);
+    const uint32_t got = uint32_t(ndxFile.Read(entries.data(), entries.size()) / kNdxEntrySize);
+    wanted.reserve(got);
+    for (uint32_t i = 0; i < got; ++i) {
+      NdxEntry entry;
+      platform::RecordFromBytes(entry, entries.data() + size_t(i) * kNdxEntrySize);
+      const uint32_t block = qwk::NdxBlockNumber(entry.block);
+      // Block 1 is the packet's notice, never a message.
+      if (block >= 2 && int64_t(block) * kBlockSize <= messagesSize_) wanted.push_back({block, i + 1});
+    }
+  }
+  if (!std::is_sorted(wanted.begin(), wanted.end())) std::sort(wanted.begin(), wanted.end());
+
+  model::MessageHeader header;
+  FillHeader(nullptr, 0, header);
+  TidySubject(header);
+  for (uint32_t n = 1; n <= count; ++n) table.Set(n, header);  // messages whose header cannot be read
+  platform::FileWindow window;
+  const int64_t windowBytes = int64_t(platform::FileWindow::kGranule);
+  int64_t windowStart = -1;
+  const uint8_t* bytes = nullptr;
+  size_t got = 0;
+  for (const auto& [block, n] : wanted) {
+    const int64_t offset = int64_t(block - 1) * kBlockSize;
+    const int64_t start = offset / windowBytes * windowBytes;
+    if (start != windowStart) {
+      windowStart = start;
+      bytes = window.View(messageFile, start, size_t(windowBytes), got);
+    }
+    if (!bytes || offset - start + int64_t(kBlockSize) > int64_t(got)) continue;
+    MessageBlock record;
+    platform::RecordFromBytes(record, bytes + (offset - start));
+    // An entry that points into a text finds no block count there: the message is shown empty.
+    if (!qwk::BlockCount(record)) continue;
+    FillHeader(&record, block, header);
+    TidySubject(header);
+    table.Set(n, header);
+  }
+}
+
 uint32_t QwkPacket::GetMessageNumber(uint32_t n) {
-  if (UsesTable(n)) return model::HeaderTable().headers[n - 1].number;
+  if (UsesTable(n)) return model::HeaderTable().Number(n);
   MessageBlock block;
   const uint32_t number = ReadMessageBlock(n, block) ? qwk::LeadingNumber(block.number) : 0;
   model::CurrentHeader().number = number;
@@ -184,39 +252,38 @@ uint32_t QwkPacket::GetMessageNumber(uint32_t n) {
 const char* QwkPacket::GetMessageFrom(uint32_t n) {
   model::MessageHeader& header = model::CurrentHeader();
   if (UsesTable(n)) {
-    header = model::HeaderTable().headers[n - 1];
+    model::HeaderTable().Get(n, header);
     return header.from;
   }
   MessageBlock block;
   const uint32_t at = ReadMessageBlock(n, block);
   header.number = at ? qwk::LeadingNumber(block.number) : 0;
-  platform::SetFieldText(header.from, at ? WholeField(LongFieldsAt(at), &qwk::LongFields::sender, block.from) : "");
+  PutWhole(header.from, at ? LongFieldsAt(at) : nullptr, &qwk::LongFields::sender, at ? &block.from : nullptr);
   return header.from;
 }
 
 const char* QwkPacket::GetMessageTo(uint32_t n) {
   model::MessageHeader& header = model::CurrentHeader();
   if (UsesTable(n)) {
-    header = model::HeaderTable().headers[n - 1];
+    model::HeaderTable().Get(n, header);
     return header.to;
   }
   MessageBlock block;
   const uint32_t at = ReadMessageBlock(n, block);
   header.number = at ? qwk::LeadingNumber(block.number) : 0;
-  platform::SetFieldText(header.to, at ? WholeField(LongFieldsAt(at), &qwk::LongFields::to, block.to) : "");
+  PutWhole(header.to, at ? LongFieldsAt(at) : nullptr, &qwk::LongFields::to, at ? &block.to : nullptr);
   return header.to;
 }
 
 const char* QwkPacket::GetMessageSubject(uint32_t n) {
   model::MessageHeader& header = model::CurrentHeader();
   if (UsesTable(n)) {
-    header = model::HeaderTable().headers[n - 1];
+    model::HeaderTable().Get(n, header);
   } else {
     MessageBlock block;
     const uint32_t at = ReadMessageBlock(n, block);
     header.number = at ? qwk::LeadingNumber(block.number) : 0;
-    platform::SetFieldText(header.subject,
-                           at ? WholeField(LongFieldsAt(at), &qwk::LongFields::subject, block.subject) : "");
+    PutWhole(header.subject, at ? LongFieldsAt(at) : nullptr, &qwk::LongFields::subject, at ? &block.subject : nullptr);
   }
   return MailPacket::GetMessageSubject(n);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "config/configrecord.h"
+#include "config/preferences.h"
 #include "formats/qwk/qwk.h"
 #include "formats/qwk/qwkpacket.h"
 #include "model/openpacket.h"
@@ -47,8 +48,9 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
   dir_ = DirectoryOfPrefix(pathPrefix);
 
-  // An empty packet may come without MESSAGES.DAT: it still has its conferences. Header blocks are
-  // read one at a time and exactly, so the file is read without a stream buffer that would pull in text.
+  // An empty packet may come without MESSAGES.DAT: it still has its conferences. Opening reads the file
+  // in large pieces of its own, and afterwards header blocks are read one at a time and exactly, so the
+  // file is read without a stream buffer.
   messagesSize_ = 0;
   if (messageFile.Open(dir_ + "messages.dat", "rb")) {
     std::setvbuf(messageFile.Handle(), nullptr, _IONBF, 0);
@@ -67,7 +69,11 @@ int QwkPacket::Open(const std::string& pathPrefix) {
     return model::kOpenNoMemory;
   }
   CollectBulletins(controlFiles);
-  PrepareIndexFiles();
+  // The personal counts and flags know the alias the preferences give this board.
+  config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
+  passUser_ = platform::FieldText(userName);
+  passAlias_ = platform::FieldText(config::Preferences().aliasName);
+  PrepareIndexFiles(passUser_, passAlias_);
   if (int result = AddUnlistedConferences(); result != model::kOpenOk) return result;
   if (int result = WriteAreaIndex(pathPrefix); result != model::kOpenOk) return result;
   return MailPacket::Open(pathPrefix);
@@ -83,6 +89,7 @@ void QwkPacket::Close() {
   longHeaders_.Clear();
   ndxBlocks.clear();
   ndxBlocks.shrink_to_fit();
+  personal_ = {};
   messagesSize_ = 0;
   MailPacket::Close();
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "formats/qwk/addressedblocks.h"
 #include "formats/qwk/conferenceset.h"
 #include "formats/qwk/control.h"
 #include "formats/qwk/headers.h"
@@ -35,6 +37,8 @@ class QwkPacket : public model::MailPacket {
   void LoadReplies() override;
   void SaveReplies() override;
   void SaveOfflineConfig() override;
+  bool AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) override;
+  void FillHeaderTable(model::HeaderTableState& table) override;
 
   // The name area-change messages go to (door.id's CONTROLNAME).
   char controlName[26] = {};
@@ -60,8 +64,11 @@ class QwkPacket : public model::MailPacket {
   void AddBulletin(const std::string& name);
   // Index files for the conferences that have messages but no index file (all of them when there are
   // none, or when the settings say to build them always). The headers are walked only when a conference
-  // of CONTROL.DAT has no index file.
-  void PrepareIndexFiles();
+  // of CONTROL.DAT has no index file. The same pass marks the blocks addressed to the user or the alias.
+  void PrepareIndexFiles(const std::string& user, const std::string& alias);
+  // Marks the blocks the entries of a conference's index file point at, for the pass to look at.
+  void WantIndexEntries(uint32_t conference);
+  // The area index, with the personal counts, and each message's personal flag for the flags file.
   int WriteAreaIndex(const std::string& pathPrefix);
 
   // The header block at a 1-based block number; false when it does not lie wholly inside MESSAGES.DAT.
@@ -78,6 +85,9 @@ class QwkPacket : public model::MailPacket {
   void ReadLongHeaders();
   // The whole fields HEADERS.DAT gives for the message whose header is at block; null when none.
   const qwk::LongFields* LongFieldsAt(uint32_t block) const;
+  // The header SelectMessage fills in for the header block at a block number, before the base part
+  // tidies the subject; block null: a message whose header cannot be read.
+  void FillHeader(const qwk::MessageBlock* block, uint32_t at, model::MessageHeader& header) const;
 
   bool opened_ = false;
   bool replyBuilding_ = false;
@@ -86,6 +96,9 @@ class QwkPacket : public model::MailPacket {
   int64_t messagesSize_ = 0;
   qwk::ConferenceSet listed_;  // the conferences of CONTROL.DAT
   qwk::LongHeaders longHeaders_;
+  qwk::AddressedBlocks addressed_;  // while opening
+  std::string passUser_, passAlias_;  // the names the opening compared addressees with
+  std::vector<uint8_t> personal_;  // by message across the area index: 1 a header addressed to the user
 };
 
 }  // namespace formats
