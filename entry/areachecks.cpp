@@ -90,7 +90,7 @@ bool CheckArea(EntrySession& s) {
   s.area = packet.FindAreaByTag(s.areaTag.c_str());
   if (s.area != 0) {
     s.attributes = packet.GetAreaAttributes(s.area);
-  } else if (model::PacketState().packetTypeCode == model::kSoup) {
+  } else if (model::CurrentFormat().internetAreas) {
     s.attributes = kUnknownSoupArea;
   } else {
     WarnAreaNotFound(s.areaTag);
@@ -150,7 +150,7 @@ void SetDefaultDestination(EntrySession& s) {
 
 void TakeSubjectAddress(EntrySession& s) {
   model::ReplyHeader& h = model::CurrentReplyHeader();
-  if (model::PacketState().packetTypeCode != model::kHippo) return;
+  if (!model::CurrentFormat().subjectAddress) return;
   const uint32_t area = s.packet.FindAreaByTag(s.areaTag.c_str());
   if (area == 0) return;
   const uint16_t a = s.packet.GetAreaAttributes(area);

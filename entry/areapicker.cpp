@@ -95,14 +95,12 @@ std::vector<uint32_t> AreaTags::Tagged() {
 
 std::string AreaKindName(uint32_t area) {
   const auto& packet = model::CurrentPacket();
-  const uint8_t type = model::PacketState().packetTypeCode;
-  if (type == model::kQwk) return "QWK";
-  if (type == model::kHippo && packet && !packet->hippoAreaTypes) return "Hippo";
+  if (const char* common = packet ? packet->CommonAreaKind() : nullptr) return common;
   const uint16_t a = packet && area >= 1 && area <= packet->areaCount ? packet->GetAreaAttributes(area) : 0;
   const bool internet = a & model::kAttrInternet;
   if (a & model::kAttrNetmail) return internet ? "EMail" : "Net";
   if (a & model::kAttrNetworked) return internet ? "News" : "Echo";
-  return type == model::kOmen ? "OMEN" : "Local";
+  return model::CurrentFormat().localAreaKind;
 }
 
 uint32_t AreaBeingRead() {

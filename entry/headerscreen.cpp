@@ -207,7 +207,7 @@ class HeaderScreen {
 
   int AddresseeLength() const {
     if (!s_.Internet()) return s_.packet.fromToLength;
-    return model::PacketState().packetTypeCode == model::kSoup ? int(model::kReplyToLength) : 99;
+    return model::CurrentFormat().internetAreas ? int(model::kReplyToLength) : 99;
   }
   int MaxLength(int field) const {
     switch (field) {

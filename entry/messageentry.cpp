@@ -95,7 +95,7 @@ void CompleteText(EntrySession& s) {
   if (s.options.pgp & (kPgpSign | kPgpSignEncrypt)) SignOrEncrypt(s.tempFile, s.options.pgp, s.addressee);
   if (s.mode != kEntryEditStored && s.options.signature) AppendSignature(s.tempFile);
   if (TaglineWanted(s) && taglineLast) ChooseTagline(true);
-  MakeStoredForm(s.tempFile, model::PacketState().packetTypeCode, s.options.rot13);
+  MakeStoredForm(s.tempFile, model::CurrentFormat().text, s.options.rot13);
 }
 
 // The end of a call: the screen comes back with the guard, the message temp file goes.
@@ -239,8 +239,8 @@ bool StoreMessage(EntrySession& s, const std::string& textName, bool updateStore
     if (!stored)
       ui::ErrorBox("The changed header could not be stored. The text is in " + model::ReplyTextPath(textName));
   } else {
-    const bool soup = model::PacketState().packetTypeCode == model::kSoup;
-    stored = AddReplyWithSplitting(packet, config::Preferences().autoSplitLines, soup).stored;
+    const bool lfOnly = model::CurrentFormat().text.lfLineEnds;
+    stored = AddReplyWithSplitting(packet, config::Preferences().autoSplitLines, lfOnly).stored;
     if (!stored) KeepUnstoredText(s, model::ReplyTextPath(textName));
   }
   h.from = from;

@@ -167,7 +167,7 @@ StartResult PrepareStartingText(EntrySession& s) {
   if (prepared) {
     if (!newMessage || s.editingAgain) {
       config::TranslateFile(s.tempFile, config::InboundTable());
-      if (model::PacketState().packetTypeCode == model::kSoup) NormaliseLineEndsInFile(s.tempFile, false);
+      if (model::CurrentFormat().text.lfLineEnds) NormaliseLineEndsInFile(s.tempFile, false);
     }
     if (newMessage && !s.editingAgain && s.addressBookFirstLine.empty()) platform::RemoveFile(s.tempFile);
   }

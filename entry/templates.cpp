@@ -52,24 +52,7 @@ std::string Printf(const char* format, int a, int b = 0, int c = 0) {
   return buffer;
 }
 
-std::string PacketFormatName() {
-  switch (model::PacketState().packetTypeCode) {
-    case model::kBlueWave:
-      return "BW";
-    case model::kHippo:
-      return "Hippo";
-    case model::kOmen:
-      return "OMEN";
-    case model::kQwk:
-      return "QWK";
-    case model::kSoup:
-      return "SOUP";
-    case model::kJam:
-      return "JAM";
-    default:
-      return "";
-  }
-}
+std::string PacketFormatName() { return model::CurrentFormat().macroName; }
 
 std::string ReplyAreaTitle() {
   const auto& packet = model::CurrentPacket();

@@ -21,10 +21,10 @@ MailPacket::~MailPacket() { MailPacket::Close(); }
 
 int MailPacket::Open(const std::string& pathPrefix) {
   OpenPacketState& state = PacketState();
-  const uint8_t type = state.packetTypeCode;
+  const PacketFormat& format = CurrentFormat();
 
-  // OMEN boards keep their preference overrides under their identification characters.
-  if (type == kOmen) state.packetBaseName = state.omenId;
+  // Boards named by their identification characters keep their preference overrides under them.
+  if (format.namedByBoardId) state.packetBaseName = state.omenId;
   config::ApplyPreferences(state.packetBaseName, nullptr);
   const std::string alias = FieldText(config::Preferences().aliasName);
   if (!alias.empty()) SetFieldText(aliasName, alias);
@@ -34,7 +34,7 @@ int MailPacket::Open(const std::string& pathPrefix) {
   packetOpen_ = true;
   text.lines.clear();
   text.cursorLineNumber = 0;
-  if (type != kQwk) mixedCase = 1;
+  if (!format.upperCaseNames) mixedCase = 1;
   text.textBufferFirst = 1;
   text.textBufferLast = 0;
   std::memset(lastAreaKey, 0, sizeof lastAreaKey);
@@ -67,7 +67,7 @@ int MailPacket::Open(const std::string& pathPrefix) {
                                                                        : cfg.rightMargin - cfg.leftMargin + 1;
   textWidth = uint32_t(std::max(width, 1));
 
-  if (type != kBlueWave) {
+  if (!format.hostCapabilities) {
     std::memset(netmailAllowed, 0, sizeof netmailAllowed);
     colourFileList = 0;
     maxFileRequests = 0;
@@ -138,7 +138,7 @@ bool MailPacket::SelectArea(const char* areaNumber) {
   if (!record) return false;
   currentIndex = p;
   const uint32_t ref = record->firstMessageRef;
-  firstMessage = PacketState().packetTypeCode == kBlueWave ? ref / 186 : ref;
+  firstMessage = ref / std::max<uint32_t>(CurrentFormat().firstMessageRefUnit, 1);
   return true;
 }
 
@@ -168,6 +168,8 @@ std::optional<std::string> MailPacket::WriteAnsiFile() { return std::nullopt; }
 void MailPacket::WriteCarbonCopy(uint32_t, const std::string&) {}
 void MailPacket::LoadOfflineConfig() {}
 void MailPacket::SaveOfflineConfig() {}
+
+const char* MailPacket::CommonAreaKind() const { return CurrentFormat().commonAreaKind; }
 
 void StripReplyPrefix(char* subject) {
   if (!subject || !config::ReadPreference(config::kPrefStripRe)) return;

@@ -83,6 +83,12 @@ class MailPacket {
   virtual void LoadOfflineConfig();
   virtual void SaveOfflineConfig();
 
+  // --- Hooks of single formats, beside the 44 ---
+  // The kind every area shows on the area-change screen and in the area picker when the format gives its
+  // areas none of their own (QWK conferences, Hippo areas made up from the messages); null: each area's
+  // kind follows its attributes. The format's row says it unless the class knows better.
+  virtual const char* CommonAreaKind() const;
+
   // Used by the Blue Wave purge of deleted messages.
   void RewriteIndexRecord(uint32_t position, const AreaIndexRecord& record);
   void DeleteIndexRecord(uint32_t position);
@@ -143,7 +149,6 @@ class MailPacket {
   platform::File flagsFile;
   std::vector<uint16_t> flagCache;
   uint32_t flagCacheFirst = 65535, flagCacheLast = 0;
-  uint8_t hippoAreaTypes = 0;
   uint8_t configChanged = 0;
   platform::File indexFile;
   std::vector<AreaIndexRecord> indexCache;

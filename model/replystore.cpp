@@ -80,7 +80,7 @@ StoredReply BuildStoredReply(MailPacket& packet, const ReplyHeader& h) {
   }
 
   SetFieldText(r.from, h.from);
-  if ((h.replyStatus & kReplyInternet) || PacketState().packetTypeCode == kSoup)
+  if ((h.replyStatus & kReplyInternet) || CurrentFormat().internetAreas)
     SetFieldText(r.netAddress, h.to);
   else
     SetFieldText(r.to, h.to);
@@ -156,9 +156,7 @@ ReplyHeader& CurrentReplyHeader() {
 }
 
 std::string ReplyWorkFilePath() {
-  const OpenPacketState& state = PacketState();
-  if (state.packetTypeCode == kOmen) return ReplyWorkDir() + "omen" + state.omenId + ".upl";
-  return ReplyWorkDir() + state.packetBaseName + ".upl";
+  return ReplyWorkDir() + PacketFileStem(PacketState()) + ".upl";
 }
 
 std::string ReplyTextFileName(uint32_t n) {

@@ -87,8 +87,8 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
 
   uint8_t raw[256];
   const size_t count = FetchLineBytes(text, messageFile, uint64_t(textLength) + text.extraReadLength, raw);
-  const uint8_t type = PacketState().packetTypeCode;
-  const bool soup = type == kSoup, qwk = type == kQwk;
+  const TextRules& rules = CurrentFormat().text;
+  const bool lfLineEnds = rules.lfLineEnds, qwk = rules.qwkBody;
   const bool char141Normal = config::ReadPreference(config::kPrefChar141Normal);
   size_t length = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -97,9 +97,9 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
       buffer[length++] = ' ';  // a NUL would end the line early
     } else if (c == 0x8D) {
       if (char141Normal) buffer[length++] = char(c);
-      else if (soup) buffer[length++] = ' ';
+      else if (lfLineEnds) buffer[length++] = ' ';
     } else if (c == '\n') {
-      if (soup) buffer[length++] = ' ';
+      if (lfLineEnds) buffer[length++] = ' ';
     } else if (c == 0xE3 && qwk) {
       buffer[length++] = ' ';
     } else {

@@ -43,9 +43,9 @@ class LineBuilder {
  public:
   LineBuilder(MailPacket& packet, platform::File& file, bool fileMode)
       : packet_(packet), text_(packet.text), file_(file), fileMode_(fileMode) {
-    const uint8_t type = PacketState().packetTypeCode;
-    soup_ = type == kSoup;
-    qwk_ = type == kQwk;
+    const TextRules& rules = CurrentFormat().text;
+    lfLineEnds_ = rules.lfLineEnds;
+    qwk_ = rules.qwkBody;
     char141Normal_ = config::ReadPreference(config::kPrefChar141Normal);
     showHidden_ = TextOptions().showHiddenLines;
     justify_ = !fileMode && config::Cfg().justifyMode != 0;
@@ -95,7 +95,7 @@ class LineBuilder {
     previousWasCr_ = b == '\r';
     previousWasE3_ = qwk_ && b == 0xE3;
     if (b == '\r') {
-      if (soup_ && !fileMode_) return Skip(pos);
+      if (lfLineEnds_ && !fileMode_) return Skip(pos);
       return HardLineEnd(pos, b);
     }
     if (b == 0xE3 && qwk_) return HardLineEnd(pos, b);
@@ -103,7 +103,7 @@ class LineBuilder {
       // Some boards end the lines of QWK bodies with a bare LF (ENiGMA's UTF-8 bodies); after a CR or 0xE3
       // it is only the second half of one line end.
       if (qwk_ && !fileMode_ && !afterLineEnd) return HardLineEnd(pos, b);
-      if (!soup_) return Skip(pos);
+      if (!lfLineEnds_) return Skip(pos);
       // A text file of a SOUP packet may still end its lines with CR LF: one line end, not two.
       if (fileMode_ && afterCr) return Skip(pos);
       if (dropFirstLine_) return DropSeparator(pos);
@@ -320,7 +320,7 @@ class LineBuilder {
   // Whether the line after the line end at pos continues the same paragraph.
   bool NextLineJoins(uint64_t pos, uint8_t b) {
     uint64_t q = pos + 1;
-    if (!soup_ && b == '\r' && ByteAt(q) == '\n') ++q;
+    if (!lfLineEnds_ && b == '\r' && ByteAt(q) == '\n') ++q;
     uint8_t next[10];
     size_t n = 0;
     for (; n < sizeof next; ++n) {
@@ -431,7 +431,7 @@ class LineBuilder {
   TextState& text_;
   platform::File& file_;
   const bool fileMode_;
-  bool soup_ = false, qwk_ = false, char141Normal_ = false, showHidden_ = false, justify_ = false;
+  bool lfLineEnds_ = false, qwk_ = false, char141Normal_ = false, showHidden_ = false, justify_ = false;
   uint32_t screenColumns_ = 80, textWidth_ = 79;
 
   uint64_t end_ = 0;
@@ -477,10 +477,10 @@ bool MailPacket::LoadText() {
   newsgroups.clear();
   text.extraReadLength = 0;
 
-  const uint8_t type = PacketState().packetTypeCode;
+  const TextRules& rules = CurrentFormat().text;
   const uint64_t start = textOffset, end = uint64_t(textOffset) + textLength;
 
-  if (type == kBlueWave) {
+  if (rules.leadingBlank) {
     // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text
     // whose first byte is not a blank is then the whole text.
     const bool readable = textLength > 0 && FillTextWindow(text, messageFile, start, 1);
@@ -489,10 +489,8 @@ bool MailPacket::LoadText() {
     LineBuilder(*this, messageFile, false).Run(start + skip, std::max(end, start + skip), false, false);
     return true;
   }
-  if (type == kSoup) {
-    const AreaRecord* area = CurrentAreaRecord();
-    const char format = area ? area->areaTag[20] : 0;
-    const bool separator = format == 'u' || format == 'm';
+  if (rules.articleHeaders) {
+    const bool separator = rules.separatorLine && rules.separatorLine(*this);
     // Until the separator is found the walk may run a little past the length the index gives.
     LineBuilder(*this, messageFile, false).Run(start, separator ? end + 80 : end, true, separator);
     return true;

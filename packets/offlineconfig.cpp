@@ -141,11 +141,11 @@ void OfflineConfiguration(int x1, int y1, int x2, int y2) {
   if (!model::CurrentPacket()) return;
   ui::ScreenGuard guard;
   ui::SetBoxAttr(x1, y1, x2, y2, config::GetColour(5));
-  switch (model::PacketState().packetTypeCode) {
-    case model::kBlueWave: EditOfflineConfig(); break;
-    case model::kHippo:
-    case model::kQwk: EditAreaChanges(); break;
-    default: break;  // OMEN has a menu of its own with its lists; SOUP and JAM boards take none
+  switch (model::CurrentFormat().offlineConfig) {
+    case model::OfflineConfigKind::kDoorMenu: EditOfflineConfig(); break;
+    case model::OfflineConfigKind::kAreaChanges: EditAreaChanges(); break;
+    case model::OfflineConfigKind::kOmenLists: break;  // a menu of its own, not in the program yet
+    case model::OfflineConfigKind::kNone: break;
   }
 }
 

@@ -387,11 +387,12 @@ void ReadMessages(ReaderView view) {
   ReaderSession session;
   r.justifyAtEntry = config::Cfg().justifyMode;
   ShowGatheringNotice();
-  const bool jam = model::PacketState().packetTypeCode == model::kJam;
-  if (areaView && !jam) BuildHeaderTable(*packet, r.count);
+  // A local base is read header by header.
+  const bool localBase = model::CurrentFormat().localBase;
+  if (areaView && !localBase) BuildHeaderTable(*packet, r.count);
   std::iota(r.order.begin(), r.order.end(), 1u);
   ClearFilteredBits();
-  if (areaView && !jam) {
+  if (areaView && !localBase) {
     config::ApplyPreferences(BaseName(), r.areaTag.c_str());
     r.sortKey = config::Preferences().readSort <= kByAddressee ? config::Preferences().readSort : uint8_t(kUnsorted);
     SortMessages(*packet, r.order, r.sortKey);

@@ -59,7 +59,7 @@ uint32_t SenderPoint(const model::MailPacket& packet) {
 }
 
 std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const model::MessageHeader& h) {
-  if (model::PacketState().packetTypeCode != model::kBlueWave || area == 0 || area > packet.areaCount) return {};
+  if (!model::CurrentFormat().senderAddress || area == 0 || area > packet.areaCount) return {};
   const uint16_t attributes = packet.GetAreaAttributes(area);
   if ((attributes & model::kAttrNetworked) == 0 || (attributes & model::kAttrNetmail) == 0 ||
       (attributes & model::kAttrInternet) != 0)
@@ -73,7 +73,7 @@ std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const 
 std::string ShownName(std::string_view name) {
   std::string out(name);
   config::TranslateString(out, config::InboundTable());
-  if (model::PacketState().packetTypeCode == model::kQwk) out = QwkMixedCase(out);
+  if (model::CurrentFormat().upperCaseNames) out = QwkMixedCase(out);
   return out;
 }
 

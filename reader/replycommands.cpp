@@ -56,11 +56,11 @@ std::string UpperCut(std::string text, size_t length) {
 
 std::vector<uint32_t> NetmailAreas(model::MailPacket& packet) {
   std::vector<uint32_t> areas;
-  const bool qwk = model::PacketState().packetTypeCode == model::kQwk;
+  const bool byTitle = model::CurrentFormat().netmailByTitle;
   for (uint32_t area = 1; area <= packet.areaCount; ++area) {
     const uint16_t a = packet.GetAreaAttributes(area);
     bool take = (a & model::kAttrNetworked) && (a & model::kAttrNetmail);
-    if (!take && qwk) {
+    if (!take && byTitle) {
       const std::string title = UpperCut(packet.GetAreaTitle(area), 40);
       take = title.find("NETMAIL") != std::string::npos || title.find("E-MAIL") != std::string::npos ||
              title.find("EMAIL") != std::string::npos;

@@ -9,12 +9,16 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/removebytes.h"
 #include "model/textoptions.h"
 #include "support/fixture.h"
 
 using namespace model;
+using formats::kHippo;
+using formats::kOmen;
+
 using platform::FieldText;
 using platform::SetFieldText;
 using testsupport::TempDir;
@@ -120,7 +124,7 @@ class PacketModelTest : public ::testing::Test {
     SetFieldText(config::Cfg().dataDir, dir_.dir());
     config::ResetPreferences();
     PacketState() = OpenPacketState{};
-    PacketState().packetTypeCode = kHippo;  // no format-specific rules in the base operations
+    formats::UsePacketFormat(kHippo);  // no format-specific rules in the base operations
     PacketState().packetBaseName = "FAKE";
     TextOptions() = TextDisplayOptions{};
   }
@@ -507,7 +511,7 @@ TEST_F(PacketModelTest, TextWidthComesFromTheMarginsAndTheScreen) {
 }
 
 TEST_F(PacketModelTest, OmenPacketsTakeTheirPreferencesByBoardId) {
-  PacketState().packetTypeCode = kOmen;
+  formats::UsePacketFormat(kOmen);
   PacketState().omenId = "XY";
   auto packet = OpenFake({{"1", "A", "A", Messages(1)}});
   EXPECT_EQ(PacketState().packetBaseName, "XY");

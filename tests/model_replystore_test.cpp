@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/configrecord.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/replies.h"
@@ -20,6 +21,10 @@
 #include "support/fixture.h"
 
 using namespace model;
+using formats::kBlueWave;
+using formats::kOmen;
+using formats::kSoup;
+
 using platform::FieldText;
 using platform::SetFieldText;
 using testsupport::TempDir;
@@ -82,7 +87,7 @@ class ReplyStoreTest : public ::testing::Test {
     testsupport::LoadShippedTexts();
     platform::SetFakeClock(kNow);
     PacketState() = OpenPacketState{};
-    PacketState().packetTypeCode = kBlueWave;
+    formats::UsePacketFormat(kBlueWave);
     PacketState().packetBaseName = "MYBBS";
     CurrentReplyHeader() = ReplyHeader{};
 
@@ -263,7 +268,7 @@ TEST_F(ReplyStoreTest, AddReplyFillsFieldsByStatusAreaAndPacket) {
   uint32_t r = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    PacketState().packetTypeCode = c.packetType;
+    formats::UsePacketFormat(c.packetType);
     ReplyHeader h = Reply(c.subject, c.tag, "00001.MSG");
     h.to = c.to;
     h.replyStatus = c.status;
@@ -550,7 +555,7 @@ TEST_F(ReplyStoreTest, TextFileNamesAndTheFirstFreeNumber) {
   EXPECT_EQ(FirstFreeReplyNumber(65534), 65534u);
 
   EXPECT_EQ(ReplyWorkFilePath(), replies_.dir() + "MYBBS.upl");
-  PacketState().packetTypeCode = kOmen;
+  formats::UsePacketFormat(kOmen);
   PacketState().omenId = "ab";
   EXPECT_EQ(ReplyWorkFilePath(), replies_.dir() + "omenab.upl");
 

@@ -8,11 +8,17 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
 #include "support/fixture.h"
 
 using namespace model;
+using formats::kBlueWave;
+using formats::kHippo;
+using formats::kQwk;
+using formats::kSoup;
+
 using platform::FieldText;
 using platform::SetFieldText;
 using testsupport::TempDir;
@@ -34,7 +40,7 @@ class TextTest : public ::testing::Test {
     config::ResetPreferences();
     config::ApplyPreferences("", nullptr);
     PacketState() = OpenPacketState{};
-    PacketState().packetTypeCode = kHippo;
+    formats::UsePacketFormat(kHippo);
     TextOptions() = TextDisplayOptions{};
     packet_.textWidth = 79;
   }
@@ -237,7 +243,7 @@ TEST_F(MessageTextTest, Character141IsSoftOrNormal) {
 }
 
 TEST_F(MessageTextTest, BlueWaveTextsStartWithABlankOrAreWhole) {
-  PacketState().packetTypeCode = kBlueWave;
+  formats::UsePacketFormat(kBlueWave);
   ASSERT_TRUE(Load(" Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
   EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size() + 1);
@@ -252,7 +258,7 @@ TEST_F(MessageTextTest, BlueWaveTextsStartWithABlankOrAreWhole) {
 }
 
 TEST_F(MessageTextTest, QwkLineEndsAndLongSubject) {
-  PacketState().packetTypeCode = kQwk;
+  formats::UsePacketFormat(kQwk);
   SetFieldText(CurrentHeader().subject, "A twenty-five char subjec");
   const std::string subject = "A subject of forty characters, all here!";
   ASSERT_EQ(subject.size(), 40u);
@@ -307,7 +313,7 @@ TEST_F(MessageTextTest, QwkeHeaderLinesAtTheTopGiveTheWholeFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PacketState().packetTypeCode = c.type;
+    formats::UsePacketFormat(c.type);
     TextOptions().showHiddenLines = c.showHidden;
     config::Cfg().justifyMode = uint8_t(c.justify);
     SetFieldText(CurrentHeader().subject, cutSubject);
@@ -330,14 +336,14 @@ TEST_F(MessageTextTest, TextsPastTheEndOfTheFileAreShortOrEmpty) {
   packet_.messageFile.Open(path, "rb");
   for (uint8_t type : {uint8_t(kHippo), uint8_t(kBlueWave), uint8_t(kSoup), uint8_t(kQwk)}) {
     SCOPED_TRACE(int(type));
-    PacketState().packetTypeCode = type;
+    formats::UsePacketFormat(type);
     packet_.textOffset = 1000;
     packet_.textLength = 500;
     EXPECT_TRUE(packet_.LoadText());
     EXPECT_EQ(packet_.lineCount, 1u);
     EXPECT_EQ(Shown(), (Lines{{"", 0}}));
   }
-  PacketState().packetTypeCode = kHippo;
+  formats::UsePacketFormat(kHippo);
   packet_.textOffset = 1;
   packet_.textLength = 100000;
   EXPECT_TRUE(packet_.LoadText());
@@ -350,7 +356,7 @@ TEST_F(MessageTextTest, TextsPastTheEndOfTheFileAreShortOrEmpty) {
 
 TEST_F(MessageTextTest, NoLineCoversMoreThan255Bytes) {
   TextOptions().screenColumns = 255;
-  PacketState().packetTypeCode = kBlueWave;
+  formats::UsePacketFormat(kBlueWave);
   ASSERT_TRUE(Load(" ab" + std::string(600, '\n') + "cd" + std::string(600, 'x') + "\r"));
   std::string all;
   for (const auto& [line, kind] : Shown()) all += line;
@@ -397,7 +403,7 @@ class SoupTextTest : public MessageTextTest {
     packet_.indexCount = 1;
     packet_.areaCacheSize = 1;
     packet_.currentIndex = 1;
-    PacketState().packetTypeCode = kSoup;
+    formats::UsePacketFormat(kSoup);
   }
 };
 
@@ -477,7 +483,7 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
   config::Cfg().justifyMode = 1;  // has no effect on files
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PacketState().packetTypeCode = c.type;
+    formats::UsePacketFormat(c.type);
     TextOptions().showHiddenLines = c.showHidden;
     ASSERT_TRUE(LoadFile(c.text));
     EXPECT_TRUE(packet_.text.textFromFile);
@@ -485,7 +491,7 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
     EXPECT_EQ(ShownFile(), c.lines);
   }
   TextOptions().showHiddenLines = false;
-  PacketState().packetTypeCode = kHippo;
+  formats::UsePacketFormat(kHippo);
   TextOptions().screenColumns = 10;
   ASSERT_TRUE(LoadFile("aaaa bbbb cccc\r\n"));
   EXPECT_EQ(ShownFile(), (Lines{{"aaaa bbbb", 0}, {"cccc", 0}}));
@@ -529,7 +535,7 @@ TEST_F(MessageTextTest, ArbitraryBytesStayInsideTheText) {
     std::string body(size_t(next() >> 20) % 700, ' ');
     for (char& c : body) c = (next() >> 16) % 5 == 0 ? 'w' : alphabet[(next() >> 16) % alphabet.size()];
     if (round % 2) body[0] = ' ';
-    PacketState().packetTypeCode = types[round % 4];
+    formats::UsePacketFormat(types[round % 4]);
     config::Cfg().justifyMode = uint8_t(round % 3 == 0);
     packet_.textWidth = 5 + next() % 80;
     TextOptions().screenColumns = 2 + int(next() % 300);

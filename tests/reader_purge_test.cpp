@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/formattable.h"
 #include "model/records.h"
 #include "platform/files.h"
 #include "reader/purge.h"
@@ -205,7 +206,7 @@ TEST_F(PurgeTest, OtherPacketTypesGetTheErrorAndStayAsTheyAre) {
   OpenCurrent(PlannedPacket(186));
   ASSERT_TRUE(Current().SelectArea("1"));
   Current().SetMessageFlags(1, kDel);
-  model::PacketState().packetTypeCode = model::kQwk;
+  formats::UsePacketFormat(formats::kQwk);
   const std::vector<std::string> before = PacketFiles();
   console().RecordScreens(true);
   Key(ui::kEnter);

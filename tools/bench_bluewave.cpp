@@ -12,6 +12,7 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "platform/files.h"
@@ -87,7 +88,7 @@ void BuildPacket() {
   config::SetConfigDefaults(config::Cfg(), b.root.string() + "/");
   platform::SetFieldText(config::Cfg().workDir, b.work);
   platform::SetFieldText(config::Cfg().dataDir, (b.root / "data").string() + "/");
-  model::PacketState().packetTypeCode = model::kBlueWave;
+  formats::UsePacketFormat(formats::kBlueWave);
   model::PacketState().packetBaseName = "BENCH";
 }
 

@@ -18,6 +18,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "formats/qwk/qwk.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
@@ -108,7 +109,7 @@ void UsePacket(int messages) {
   config::SetConfigDefaults(config::Cfg(), current->root.string() + "/");
   platform::SetFieldText(config::Cfg().workDir, current->work);
   platform::SetFieldText(config::Cfg().dataDir, (current->root / "data").string() + "/");
-  model::PacketState().packetTypeCode = model::kQwk;
+  formats::UsePacketFormat(formats::kQwk);
 }
 
 long StatusKb(const char* key) {

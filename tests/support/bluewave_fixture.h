@@ -12,6 +12,7 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -83,7 +84,7 @@ inline builders::BwPacket QuirkyBwPacket() {
 
 class BlueWaveTest : public FormatTest {
  protected:
-  BlueWaveTest() : FormatTest(model::kBlueWave, "MYBBS") {}
+  BlueWaveTest() : FormatTest(formats::kBlueWave, "MYBBS") {}
 
   // Writes the packet into the work directory and opens it.
   int Open(const builders::BwPacket& p) {
