@@ -3,6 +3,7 @@
 // first message and record offset move down) and the text bytes removed so far (by which every later text
 // offset moves down).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,7 @@ namespace {
 using config::GetColour;
 using config::GetLanguageText;
 
-constexpr size_t kMessageRecordLengthField = 982;  // in the packet information block
+constexpr size_t kMessageRecordLengthField = offsetof(bluewave::InfHeader, messageRecordLength);
 
 class Purge {
  public:

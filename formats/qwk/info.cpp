@@ -6,18 +6,18 @@
 #include <new>
 
 #include "config/configrecord.h"
-#include "formats/bluewave/records.h"
 #include "formats/qwk/control.h"
 #include "formats/qwk/qwkpacket.h"
+#include "model/infoblock.h"
 #include "model/openpacket.h"
 #include "model/textwindow.h"
 
 namespace formats {
 
-using bluewave::InfHeader;
-using bluewave::kInfHeaderSize;
-
 namespace {
+
+using InfHeader = model::PacketInfoBlock;
+constexpr uint32_t kInfHeaderSize = sizeof(InfHeader);
 
 constexpr uint16_t kConferenceFlags = model::kAreaAnyName | model::kAreaPostAllowed;
 
@@ -61,7 +61,7 @@ void QwkPacket::FillPacketInfo() {
   header.infoHeaderLength = uint16_t(kInfHeaderSize);
   header.areaRecordLength = uint16_t(sizeof(model::AreaRecord));
   header.indexRecordLength = uint16_t(sizeof(model::AreaIndexRecord));
-  header.messageRecordLength = uint16_t(bluewave::kFtiRecordSize);
+  header.messageRecordLength = model::kClassicMessageRecordLength;
   header.usesUploadFile = 1;
   header.qwkMarker = 1;
   platform::SetFieldText(header.packetId, model::PacketState().packetBaseName);
