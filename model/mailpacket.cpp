@@ -170,6 +170,7 @@ void MailPacket::LoadOfflineConfig() {}
 void MailPacket::SaveOfflineConfig() {}
 
 const char* MailPacket::CommonAreaKind() const { return CurrentFormat().commonAreaKind; }
+OfflineDoor* MailPacket::Door() { return nullptr; }
 
 void StripReplyPrefix(char* subject) {
   if (!subject || !config::ReadPreference(config::kPrefStripRe)) return;

@@ -17,6 +17,8 @@
 
 namespace model {
 
+class OfflineDoor;
+
 // Open result codes.
 enum OpenResult : int {
   kOpenOk = 0,
@@ -88,6 +90,9 @@ class MailPacket {
   // areas none of their own (QWK conferences, Hippo areas made up from the messages); null: each area's
   // kind follows its attributes. The format's row says it unless the class knows better.
   virtual const char* CommonAreaKind() const;
+  // The door's offline configuration, for a format whose boards take one (the row's kDoorMenu); null
+  // otherwise.
+  virtual OfflineDoor* Door();
 
   // Used by the Blue Wave purge of deleted messages.
   void RewriteIndexRecord(uint32_t position, const AreaIndexRecord& record);

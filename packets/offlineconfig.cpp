@@ -7,41 +7,19 @@
 
 #include "config/colours.h"
 #include "config/language.h"
-#include "formats/bluewave/bluewavepacket.h"
-#include "formats/bluewave/replyfiles.h"
 #include "model/areachanges.h"
 #include "model/mailpacket.h"
+#include "model/offlinedoor.h"
 #include "model/openpacket.h"
 #include "packets/opening.h"
 #include "packets/textmenu.h"
-#include "platform/fileutil.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
 namespace packets {
 namespace {
 
-using formats::bluewave::ReplyWorkPath;
-namespace bw = formats::bluewave;
-
 enum ConfigEntry { kAreaChanges, kKeywords, kFilters, kMacros, kOptions, kLeave };
-
-bool Exists(const std::string& path) { return platform::FileSize(path) >= 0; }
-
-void DeleteConfiguration() {
-  platform::RemoveFile(ReplyWorkPath(bw::kOlcExtension));
-  platform::RemoveFile(ReplyWorkPath(bw::kPdqExtension));
-}
-
-// The current state written as an .OLC and put aside as the .OL~, to tell at the end whether anything
-// changed.
-void PutStartingStateAside(formats::BlueWavePacket& packet) {
-  packet.LoadOfflineConfig();
-  packet.WriteOfflineConfig(true);
-  const std::string copy = ReplyWorkPath(bw::kOlcCopyExtension);
-  platform::RemoveFile(copy);
-  platform::RenameFile(ReplyWorkPath(bw::kOlcExtension), copy);
-}
 
 // The menu window at rows 14 to 21, until it is left with Esc or its last entry.
 void RunConfigMenu() {
@@ -104,8 +82,9 @@ bool AskYesNo(const std::string& question) {
 }
 
 void EditOfflineConfig() {
-  auto* packet = dynamic_cast<formats::BlueWavePacket*>(model::CurrentPacket().get());
-  if (!packet) return;
+  model::MailPacket* packet = model::CurrentPacket().get();
+  model::OfflineDoor* door = packet ? packet->Door() : nullptr;
+  if (!door) return;
   if (!packet->canConfigureOffline) {
     EditAreaChanges();  // tells the user that the board allows none
     return;
@@ -115,24 +94,22 @@ void EditOfflineConfig() {
   ui::ScreenGuard guard;
 
   bool kept = false;
-  if (Exists(ReplyWorkPath(bw::kOlcExtension)) || Exists(ReplyWorkPath(bw::kPdqExtension))) {
+  if (door->HasKeptConfig()) {
     kept = AskYesNo(config::GetLanguageText(241));
-    if (!kept) DeleteConfiguration();
+    if (!kept) door->DropConfig();
   }
-  PutStartingStateAside(*packet);
+  door->BeginEditing();
 
   RunConfigMenu();
 
   packet->SaveOfflineConfig();
-  const std::string olc = ReplyWorkPath(bw::kOlcExtension);
-  const std::string copy = ReplyWorkPath(bw::kOlcCopyExtension);
-  if (platform::FilesIdentical(olc, copy)) {
-    if (!kept) DeleteConfiguration();
+  if (!door->Changed()) {
+    if (!kept) door->DropConfig();
   } else if (!AskYesNo(config::GetLanguageText(242))) {
-    DeleteConfiguration();
+    door->DropConfig();
     packet->configChanged = 0;
   }
-  platform::RemoveFile(copy);
+  door->EndEditing();
   changes.Close();
 }
 

@@ -11,11 +11,12 @@
 #include "formats/bluewave/offlineconfig.h"
 #include "formats/bluewave/records.h"
 #include "model/mailpacket.h"
+#include "model/offlinedoor.h"
 #include "platform/files.h"
 
 namespace formats {
 
-class BlueWavePacket : public model::MailPacket {
+class BlueWavePacket : public model::MailPacket, public model::OfflineDoor {
  public:
   static constexpr uint32_t kRecordWindowSize = 64;
 
@@ -39,6 +40,16 @@ class BlueWavePacket : public model::MailPacket {
   void SaveReplies() override;
   void LoadOfflineConfig() override;
   void SaveOfflineConfig() override;
+  model::OfflineDoor* Door() override;
+
+  // The door's offline configuration (door.cpp).
+  bool HasKeptConfig() override;
+  void DropConfig() override;
+  void BeginEditing() override;
+  bool Changed() override;
+  void EndEditing() override;
+  model::DoorSettings Settings() override;
+  bool StoreSettings(const model::DoorSettings& settings) override;
 
   // SaveOfflineConfig that may keep the .PDQ of a host above version 2 as the working copy of the
   // settings while the offline configuration menu runs (the menu's screens read and write it); the
