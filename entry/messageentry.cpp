@@ -233,9 +233,9 @@ bool StoreMessage(EntrySession& s, const std::string& textName, bool updateStore
   bool stored = false;
   if (updateStored) {
     // The edited reply keeps its place in the store, and its text file is already the new text.
-    stored = packet.replyFileOpen && s.replyTo >= 1 && s.replyTo <= packet.replyCount;
+    stored = packet.replies.fileOpen && s.replyTo >= 1 && s.replyTo <= packet.replies.count;
     if (stored) packet.UpdateReply(s.replyTo);
-    stored = stored && packet.replyFileOpen;
+    stored = stored && packet.replies.fileOpen;
     if (!stored)
       ui::ErrorBox("The changed header could not be stored. The text is in " + model::ReplyTextPath(textName));
   } else {
@@ -271,7 +271,7 @@ bool EnterMessage(const EntryRequest& request) {
   } else {
     h = model::ReplyHeader{};
   }
-  std::string subject = request.subject.substr(0, packet.subjectLength);
+  std::string subject = request.subject.substr(0, packet.facts.subjectLength);
   config::TranslateString(subject, config::InboundTable());
   h.subject = subject;
   h.to = s.addressee;
@@ -279,7 +279,7 @@ bool EnterMessage(const EntryRequest& request) {
   if (s.mode == kEntryReply || s.mode == kEntryForward) platform::SetFieldText(model::CurrentHeader().subject, subject);
   s.answeredSubject = subject;
 
-  s.firstNewReply = packet.replyCount + 1;
+  s.firstNewReply = packet.replies.count + 1;
   s.options.rot13 = model::TextOptions().rot13Display;
   s.options.removeQuoteSpaces = config::EntryPreference(config::kPrefQuoteRemoveSpaces);
   s.answeredSender = FieldText(model::CurrentHeader().from);

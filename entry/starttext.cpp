@@ -95,7 +95,7 @@ void WriteForwardFile(EntrySession& s) {
   std::string text;
   for (int t = 302; t <= 308; ++t) text += TreatCopiedLine(ExpandTemplate(GetLanguageText(t))) + kLineEnd;
   char buffer[256];
-  for (uint32_t n = 1; n <= s.packet.lineCount; ++n) {
+  for (uint32_t n = 1; n <= s.packet.message.lineCount; ++n) {
     const char* line = s.packet.GetTextLine(buffer, n);
     text += TreatCopiedLine(line ? line : "") + kLineEnd;
   }

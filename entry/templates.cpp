@@ -114,8 +114,8 @@ std::optional<std::string> MacroValue(const std::string& name, const std::string
   if (name == "FORMAT") return PacketFormatName();
   if (name == "VER") return "1.00b";
   if (name == "OS" || name == "LONGOS") return "386";
-  if (name == "BBS") return packet ? platform::FieldText(packet->systemName) : "";
-  if (name == "SYSOP") return packet ? platform::FieldText(packet->sysopName) : "";
+  if (name == "BBS") return packet ? platform::FieldText(packet->facts.systemName) : "";
+  if (name == "SYSOP") return packet ? platform::FieldText(packet->facts.sysopName) : "";
   if (name == "CR") return "\r\n";
   if (name == "TAG") return context.lastTagline;
   if (name == "GETTAG") {

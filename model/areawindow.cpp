@@ -20,9 +20,9 @@ const AreaRecord kNoArea{};
 
 void MailPacket::FetchArea(uint32_t area) {
   if (area >= areaCacheFirst && area <= areaCacheLast) return;
-  if (area == 0 || area > areaCount || !areaFile) return;
-  uint32_t size = areaCacheSize ? areaCacheSize : std::min(areaCount, kAreaWindow);
-  size = std::min(size, areaCount - area + 1);
+  if (area == 0 || area > facts.areaCount || !areaFile) return;
+  uint32_t size = areaCacheSize ? areaCacheSize : std::min(facts.areaCount, kAreaWindow);
+  size = std::min(size, facts.areaCount - area + 1);
   if (areaCache.size() < size) areaCache.resize(size);
 
   const uint32_t recordLength = std::max<uint32_t>(areaRecordLength, sizeof(AreaRecord));
@@ -53,7 +53,7 @@ std::string MailPacket::GetAreaTag(uint32_t area) { return FieldText(GetArea(are
 uint32_t MailPacket::FindAreaByTitle(const char* title) {
   if (!title) return 0;
   const std::string_view wanted(title);
-  for (uint32_t area = 1; area <= areaCount; ++area)
+  for (uint32_t area = 1; area <= facts.areaCount; ++area)
     if (FieldText(GetArea(area)->areaTitle) == wanted) return area;
   return 0;
 }
@@ -61,7 +61,7 @@ uint32_t MailPacket::FindAreaByTitle(const char* title) {
 uint32_t MailPacket::FindAreaByTag(const char* tag) {
   if (!tag) return 0;
   const std::string_view wanted(tag);
-  for (uint32_t area = 1; area <= areaCount; ++area)
+  for (uint32_t area = 1; area <= facts.areaCount; ++area)
     if (FieldText(GetArea(area)->areaTag) == wanted) return area;
   return 0;
 }
@@ -69,18 +69,18 @@ uint32_t MailPacket::FindAreaByTag(const char* tag) {
 uint32_t MailPacket::FindAreaByNumber(const char* areaNumber) {
   if (!areaNumber) return 0;
   const std::string_view wanted(areaNumber);
-  for (uint32_t area = 1; area <= areaCount; ++area)
+  for (uint32_t area = 1; area <= facts.areaCount; ++area)
     if (FieldText(GetArea(area)->areaNumber) == wanted) return area;
   return 0;
 }
 
 const AreaRecord* MailPacket::CurrentAreaRecord() {
-  const AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  const AreaIndexRecord* record = GetIndexRecord(selection.currentIndex);
   if (!record) return nullptr;
   const std::string number = FieldText(record->areaNumber);
   // Most formats keep the areas in index order, so the area of the same position is tried first.
-  if (currentIndex <= areaCount && FieldText(GetArea(currentIndex)->areaNumber) == number)
-    return GetArea(currentIndex);
+  if (selection.currentIndex <= facts.areaCount && FieldText(GetArea(selection.currentIndex)->areaNumber) == number)
+    return GetArea(selection.currentIndex);
   const uint32_t area = FindAreaByNumber(number.c_str());
   return area ? GetArea(area) : nullptr;
 }

@@ -27,11 +27,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 int MailPacket::CreateFlagsFile() {
   platform::File out;
   if (!out.Open(flagsFilePath, "wb")) return kOpenCannotCreate;
-  const std::string user = FieldText(userName);
-  const std::string alias = FieldText(aliasName);
+  const std::string user = FieldText(facts.userName);
+  const std::string alias = FieldText(facts.aliasName);
 
   uint8_t block[kFlagWindow * 2];
-  for (uint32_t area = 1; area <= areaCount; ++area) {
+  for (uint32_t area = 1; area <= facts.areaCount; ++area) {
     char number[sizeof AreaRecord::areaNumber];
     std::copy_n(GetArea(area)->areaNumber, sizeof number, number);
     number[sizeof number - 1] = 0;
@@ -39,7 +39,7 @@ int MailPacket::CreateFlagsFile() {
     const uint32_t count = GetMessageCount(number);
     if (count == 0) continue;
     // Areas are walked in area order, but flag words go by index order: each area writes at its place.
-    if (!out.Seek(int64_t(firstMessage) * 2)) return kOpenWriteFailed;
+    if (!out.Seek(int64_t(selection.firstMessage) * 2)) return kOpenWriteFailed;
     size_t filled = 0;
     for (uint32_t n = 1; n <= count; ++n) {
       SelectMessage(n);
@@ -80,12 +80,12 @@ bool MailPacket::ReadFlagWord(uint32_t g, uint16_t& word) {
 
 uint16_t MailPacket::GetMessageFlags(uint32_t n) {
   uint16_t word = 0;
-  ReadFlagWord(firstMessage + n, word);
+  ReadFlagWord(selection.firstMessage + n, word);
   return word;
 }
 
 void MailPacket::SetMessageFlags(uint32_t n, uint16_t flags) {
-  const uint32_t g = firstMessage + n;
+  const uint32_t g = selection.firstMessage + n;
   if (g == 0) return;
   if (g >= flagCacheFirst && g <= flagCacheLast) flagCache[g - flagCacheFirst] = flags;
   uint8_t bytes[2];
@@ -100,7 +100,7 @@ void MailPacket::FlushMessageFlags() {
 }
 
 void MailPacket::RemoveMessageFlags(uint32_t n) {
-  const uint32_t g = firstMessage + n;
+  const uint32_t g = selection.firstMessage + n;
   if (g > 0) RemoveFileRange(flagsFile, int64_t(g - 1) * 2, 2);
   flagCacheFirst = 65535;
   flagCacheLast = 0;
@@ -108,10 +108,10 @@ void MailPacket::RemoveMessageFlags(uint32_t n) {
 
 uint32_t MailPacket::GetUnreadCount(const char* areaNumber) {
   if (!SelectArea(areaNumber)) return 0;
-  const AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  const AreaIndexRecord* record = GetIndexRecord(selection.currentIndex);
   const uint32_t count = record ? uint32_t(record->messageCount) : 0;
   uint32_t unread = 0;
-  for (uint32_t g = firstMessage + 1; g <= firstMessage + count; ++g) {
+  for (uint32_t g = selection.firstMessage + 1; g <= selection.firstMessage + count; ++g) {
     uint16_t word;
     if (!ReadFlagWord(g, word)) break;  // the file ends here
     if (!(word & kMsgRead)) ++unread;

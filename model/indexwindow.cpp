@@ -89,7 +89,7 @@ void MailPacket::DeleteIndexRecord(uint32_t position) {
     RemoveFileRange(indexFile, int64_t(position - 1) * int64_t(indexRecordLength), int64_t(indexRecordLength));
   indexCacheFirst = 1;
   indexCacheLast = 0;
-  currentIndex = 0;
+  selection.currentIndex = 0;
   std::memset(lastAreaKey, 0, sizeof lastAreaKey);
   lastAreaIndex = 0;
 }

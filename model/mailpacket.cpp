@@ -27,14 +27,14 @@ int MailPacket::Open(const std::string& pathPrefix) {
   if (format.namedByBoardId) state.packetBaseName = state.omenId;
   config::ApplyPreferences(state.packetBaseName, nullptr);
   const std::string alias = FieldText(config::Preferences().aliasName);
-  if (!alias.empty()) SetFieldText(aliasName, alias);
+  if (!alias.empty()) SetFieldText(facts.aliasName, alias);
 
   // A header table left by the reader belongs to the packet before this one.
   HeaderTable().valid = false;
   packetOpen_ = true;
   text.lines.clear();
   text.cursorLineNumber = 0;
-  if (!format.upperCaseNames) mixedCase = 1;
+  if (!format.upperCaseNames) facts.mixedCase = 1;
   text.textBufferFirst = 1;
   text.textBufferLast = 0;
   std::memset(lastAreaKey, 0, sizeof lastAreaKey);
@@ -55,23 +55,23 @@ int MailPacket::Open(const std::string& pathPrefix) {
   indexCount = indexSize > 0 ? uint32_t(indexSize / int64_t(indexRecordLength)) : 0;
 
   text.textFromFile = false;
-  replyCount = 0;
-  replyFileOpen = 0;
-  configChanged = 0;
-  currentIndex = 0;
+  replies.count = 0;
+  replies.fileOpen = 0;
+  replies.configChanged = 0;
+  selection.currentIndex = 0;
 
   config::ConfigRecord& cfg = config::Cfg();
   if (cfg.leftMargin == 0) cfg.leftMargin = 1;
   const int columns = TextOptions().screenColumns;
   int width = (cfg.rightMargin == 0 || cfg.rightMargin > columns - 1) ? columns - 1 - cfg.leftMargin + 1
                                                                        : cfg.rightMargin - cfg.leftMargin + 1;
-  textWidth = uint32_t(std::max(width, 1));
+  message.textWidth = uint32_t(std::max(width, 1));
 
   if (!format.hostCapabilities) {
-    std::memset(netmailAllowed, 0, sizeof netmailAllowed);
-    colourFileList = 0;
-    maxFileRequests = 0;
-    canRequestFiles = 0;
+    std::memset(facts.netmailAllowed, 0, sizeof facts.netmailAllowed);
+    facts.colourFileList = 0;
+    facts.maxFileRequests = 0;
+    facts.canRequestFiles = 0;
   }
 
   // The flags file travels back into the packet when it is closed, so read marks survive.
@@ -81,7 +81,7 @@ int MailPacket::Open(const std::string& pathPrefix) {
     const int created = CreateFlagsFile();
     if (created != kOpenOk) return created;
     // Making the file walked every area; the packet still starts with none selected.
-    currentIndex = 0;
+    selection.currentIndex = 0;
     recordCacheFirst = 65535;
     recordCacheLast = 0;
     if (!flagsFile.Open(flagsFilePath, "r+b")) return kOpenCannotCreate;
@@ -89,17 +89,17 @@ int MailPacket::Open(const std::string& pathPrefix) {
 
   flagCacheFirst = 65535;
   flagCacheLast = 0;
-  references.clear();
-  messageIdHeader.clear();
-  newsgroups.clear();
+  message.references.clear();
+  message.messageId.clear();
+  message.newsgroups.clear();
   return kOpenOk;
 }
 
 void MailPacket::Close() {
   if (!packetOpen_) return;
-  references = {};
-  messageIdHeader = {};
-  newsgroups = {};
+  message.references = {};
+  message.messageId = {};
+  message.newsgroups = {};
   text.lines = {};
   text.cursorLineNumber = 0;
   text.textFile.Close();
@@ -130,22 +130,22 @@ bool MailPacket::SaveInfo(const std::string&) { return false; }
 bool MailPacket::SelectArea(const char* areaNumber) {
   const uint32_t p = FindAreaIndex(areaNumber);
   // An area without messages is never "already current", even before any area was selected.
-  if (p != 0 && p == currentIndex) return true;
+  if (p != 0 && p == selection.currentIndex) return true;
   recordCacheFirst = 65535;
   recordCacheLast = 0;
   if (p == 0) return false;
   const AreaIndexRecord* record = GetIndexRecord(p);
   if (!record) return false;
-  currentIndex = p;
+  selection.currentIndex = p;
   const uint32_t ref = record->firstMessageRef;
-  firstMessage = ref / std::max<uint32_t>(CurrentFormat().firstMessageRefUnit, 1);
+  selection.firstMessage = ref / std::max<uint32_t>(CurrentFormat().firstMessageRefUnit, 1);
   return true;
 }
 
 bool MailPacket::SelectMessage(uint32_t) {
   CurrentHeader().subject[sizeof CurrentHeader().subject - 1] = 0;
   StripReplyPrefix(CurrentHeader().subject);
-  std::memset(replyId, 0, sizeof replyId);
+  std::memset(message.replyId, 0, sizeof message.replyId);
   return true;
 }
 

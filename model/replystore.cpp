@@ -127,7 +127,7 @@ bool WriteRecordAt(platform::File& file, int64_t offset, const StoredReply& reco
 // Closing and opening the file again puts what was written on disk.
 void ReopenReplyFile(MailPacket& packet) {
   packet.replyFile.Close();
-  if (!packet.replyFile.Open(packet.replyFilePath, "r+b")) packet.replyFileOpen = 0;
+  if (!packet.replyFile.Open(packet.replies.filePath, "r+b")) packet.replies.fileOpen = 0;
 }
 
 // Appends the bytes of a last record cut short to the data directory's "<base>.cut" and cuts the work file
@@ -184,19 +184,19 @@ bool IsPlainReplyFileName(const std::string& name) {
 
 ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFileHeader& newHeader) {
   CloseReplyStore();
-  replyCount = 0;
-  replyFilePath = path;
-  replyTailFile.clear();
+  replies.count = 0;
+  replies.filePath = path;
+  replies.tailFile.clear();
 
   if (replyFile.Open(path, "r+b")) {
     const int64_t size = replyFile.Size();
     if (size >= int64_t(kReplyFileHeaderSize) && replyFile.Seek(0) &&
-        replyFile.ReadExact(replyFileHeader, kReplyFileHeaderSize)) {
+        replyFile.ReadExact(replies.fileHeader, kReplyFileHeaderSize)) {
       const int64_t records = (size - int64_t(kReplyFileHeaderSize)) / int64_t(kStoredReplySize);
       const int64_t wholeEnd = int64_t(kReplyFileHeaderSize) + records * int64_t(kStoredReplySize);
-      if (wholeEnd != size) replyTailFile = KeepDamagedTail(replyFile, path, wholeEnd, size);
-      replyCount = uint32_t(std::min<int64_t>(records, UINT32_MAX));
-      replyFileOpen = 1;
+      if (wholeEnd != size) replies.tailFile = KeepDamagedTail(replyFile, path, wholeEnd, size);
+      replies.count = uint32_t(std::min<int64_t>(records, UINT32_MAX));
+      replies.fileOpen = 1;
       return ReplyStoreOpen::kOpened;
     }
     // Too short to hold its header, so it holds no record either: a fresh header goes over it.
@@ -205,22 +205,22 @@ ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFi
     return ReplyStoreOpen::kFailed;
   }
 
-  platform::RecordToBytes(newHeader, replyFileHeader);
-  if (!replyFile.Seek(0) || !replyFile.Write(replyFileHeader, kReplyFileHeaderSize) || !replyFile.Flush()) {
+  platform::RecordToBytes(newHeader, replies.fileHeader);
+  if (!replyFile.Seek(0) || !replyFile.Write(replies.fileHeader, kReplyFileHeaderSize) || !replyFile.Flush()) {
     replyFile.Close();
     return ReplyStoreOpen::kFailed;
   }
-  replyFileOpen = 1;
+  replies.fileOpen = 1;
   return ReplyStoreOpen::kCreated;
 }
 
 void MailPacket::CloseReplyStore() {
   replyFile.Close();
-  replyFileOpen = 0;
+  replies.fileOpen = 0;
 }
 
 bool MailPacket::ReadStoredReply(uint32_t r, StoredReply& record) {
-  if (!replyFile || r == 0 || r > replyCount) return false;
+  if (!replyFile || r == 0 || r > replies.count) return false;
   uint8_t bytes[kStoredReplySize];
   if (!replyFile.Seek(StoredReplyOffset(r)) || !replyFile.ReadExact(bytes, sizeof bytes)) return false;
   platform::RecordFromBytes(record, bytes);
@@ -229,7 +229,7 @@ bool MailPacket::ReadStoredReply(uint32_t r, StoredReply& record) {
 
 bool MailPacket::AppendStoredReply(const StoredReply& record) {
   if (!replyFile) return false;
-  const int64_t end = StoredReplyOffset(replyCount + 1);
+  const int64_t end = StoredReplyOffset(replies.count + 1);
   // Only whole records lie before the end: bytes that are not ours (a damaged record that could not be
   // kept elsewhere) are never written over.
   if (replyFile.Size() != end) return false;
@@ -237,7 +237,7 @@ bool MailPacket::AppendStoredReply(const StoredReply& record) {
     replyFile.Truncate(end);  // no half record is left behind
     return false;
   }
-  ++replyCount;
+  ++replies.count;
   ReopenReplyFile(*this);
   return true;
 }
@@ -280,14 +280,14 @@ void MailPacket::AddReply() {
   record.replyTo = h.replyTo;
   if (h.replyTo != 0) {
     record.messageAttributes = uint16_t(record.messageAttributes | kStoredIsReply);
-    if (replyId[0] && !(h.replyStatus & kReplyInternet))
-      SetFieldText(record.netAddress, "REPLY: " + FieldText(replyId));
+    if (message.replyId[0] && !(h.replyStatus & kReplyInternet))
+      SetFieldText(record.netAddress, "REPLY: " + FieldText(message.replyId));
   }
   AppendStoredReply(record);
 }
 
 void MailPacket::UpdateReply(uint32_t r) {
-  if (!replyFile || r == 0 || r > replyCount) return;
+  if (!replyFile || r == 0 || r > replies.count) return;
   const ReplyHeader& h = CurrentReplyHeader();
   StoredReply record = BuildStoredReply(*this, h);
   record.dateWritten = uint32_t(platform::Now());
@@ -319,12 +319,12 @@ void MailPacket::DeleteReply(uint32_t r) {
   const std::string name = CurrentReplyHeader().fileName;
   if (!RemoveFileRange(replyFile, StoredReplyOffset(r), int64_t(kStoredReplySize))) return;
   replyFile.Flush();
-  --replyCount;
+  --replies.count;
 
   // Several records may share one text (the area requests of some formats): it goes with the last of them.
   if (!IsPlainReplyFileName(name)) return;
   StoredReply other;
-  for (uint32_t i = 1; i <= replyCount; ++i)
+  for (uint32_t i = 1; i <= replies.count; ++i)
     if (ReadStoredReply(i, other) && SameFileName(RecordText(other.fileName), name)) return;
   platform::RemoveFile(ReplyTextPath(name));
 }

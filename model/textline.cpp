@@ -86,7 +86,7 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
   if (!found) return buffer;
 
   uint8_t raw[256];
-  const size_t count = FetchLineBytes(text, messageFile, uint64_t(textLength) + text.extraReadLength, raw);
+  const size_t count = FetchLineBytes(text, messageFile, uint64_t(selection.textLength) + text.extraReadLength, raw);
   const TextRules& rules = CurrentFormat().text;
   const bool lfLineEnds = rules.lfLineEnds, qwk = rules.qwkBody;
   const bool char141Normal = config::ReadPreference(config::kPrefChar141Normal);

@@ -75,11 +75,11 @@ class AreaChangeScreen {
   }
 
  private:
-  uint32_t Count() const { return packet_.areaCount; }
+  uint32_t Count() const { return packet_.facts.areaCount; }
   uint8_t Change() { return changes_.Get(bar_); }
   void SetChange(uint8_t change) { changes_.Set(bar_, change); }
   bool Active() { return packet_.IsAreaActive(bar_); }
-  bool KnowsActive() const { return packet_.knowsActiveAreas != 0; }
+  bool KnowsActive() const { return packet_.facts.knowsActiveAreas != 0; }
 
   void Insert() {
     if (Change() == model::kAreaDrop)
@@ -158,7 +158,7 @@ class AreaChangeScreen {
 void EditAreaChanges() {
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet) return;
-  if (!packet->canConfigureOffline) {
+  if (!packet->facts.canConfigureOffline) {
     ui::InfoNotice(config::GetLanguageText(215), 2);
     return;
   }
@@ -167,7 +167,7 @@ void EditAreaChanges() {
   const bool inDoorMenu = format.offlineConfig == model::OfflineConfigKind::kDoorMenu;
   model::AreaChangeFile& changes = model::AreaChanges();
   if (!inDoorMenu) {
-    if (!changes.Create(packet->areaCount)) return;
+    if (!changes.Create(packet->facts.areaCount)) return;
     packet->LoadOfflineConfig();
   }
 
@@ -176,7 +176,7 @@ void EditAreaChanges() {
     AreaChangeScreen(*packet).Run();
   }
 
-  if (!format.areaChangesAsReplies) packet->configChanged = 1;
+  if (!format.areaChangesAsReplies) packet->replies.configChanged = 1;
   if (!inDoorMenu) {
     packet->SaveOfflineConfig();
     changes.Close();

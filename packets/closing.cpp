@@ -224,10 +224,10 @@ void ClosePacket() {
   bool configChanged = false;
   uint32_t replyCount = 0;
   if (model::MailPacket* packet = model::CurrentPacket().get()) {
-    if (!info.keptUnpacked) info.packetSerial = uint16_t(packet->packetSerial);
+    if (!info.keptUnpacked) info.packetSerial = uint16_t(packet->facts.packetSerial);
     packet->SaveReplies();
-    configChanged = packet->configChanged != 0;
-    replyCount = packet->replyCount;
+    configChanged = packet->replies.configChanged != 0;
+    replyCount = packet->replies.count;
   }
   DestroyPacketObject();
 

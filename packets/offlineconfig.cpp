@@ -85,12 +85,12 @@ void EditOfflineConfig() {
   model::MailPacket* packet = model::CurrentPacket().get();
   model::OfflineDoor* door = packet ? packet->Door() : nullptr;
   if (!door) return;
-  if (!packet->canConfigureOffline) {
+  if (!packet->facts.canConfigureOffline) {
     EditAreaChanges();  // tells the user that the board allows none
     return;
   }
   model::AreaChangeFile& changes = model::AreaChanges();
-  if (!changes.Create(packet->areaCount)) return;
+  if (!changes.Create(packet->facts.areaCount)) return;
   ui::ScreenGuard guard;
 
   bool kept = false;
@@ -107,7 +107,7 @@ void EditOfflineConfig() {
     if (!kept) door->DropConfig();
   } else if (!AskYesNo(config::GetLanguageText(242))) {
     door->DropConfig();
-    packet->configChanged = 0;
+    packet->replies.configChanged = 0;
   }
   door->EndEditing();
   changes.Close();

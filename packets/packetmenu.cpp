@@ -44,7 +44,7 @@ std::string PacketTitleText() { return model::ExpandTemplateText(platform::Field
 void DrawReplyCount() {
   const model::MailPacket* packet = model::CurrentPacket().get();
   ui::ClearBox(kValueColumn, 10, 36, 10, config::GetColour(3));
-  std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replyCount)
+  std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replies.count)
                                                                    : config::GetLanguageText(47);
   ui::PutText(kValueColumn, 10, value, config::GetColour(5));
 }
@@ -60,7 +60,7 @@ void DrawInfoWindow() {
   ui::PutText(kValueColumn, 7, Number(uint32_t(PacketSizeOf(info))), value);
   ui::PutText(kValueColumn, 8, Number(uint16_t(info.totalMessages)), value);
   ui::PutText(kValueColumn, 9, Number(uint16_t(info.personalMessages)), value);
-  if (packet) ui::PutText(kValueColumn, 11, platform::FieldText(packet->userName), value);
+  if (packet) ui::PutText(kValueColumn, 11, platform::FieldText(packet->facts.userName), value);
 }
 
 void DrawBoardRows() {
@@ -71,8 +71,8 @@ void DrawBoardRows() {
   ui::PutText(2, s.rows - 1, "BBS   :", config::GetColour(31));
   ui::PutText(2, s.rows, "Sysop :", config::GetColour(33));
   if (!packet) return;
-  ui::PutText(10, s.rows - 1, platform::FieldText(packet->systemName), config::GetColour(32));
-  ui::PutText(10, s.rows, platform::FieldText(packet->sysopName), config::GetColour(34));
+  ui::PutText(10, s.rows - 1, platform::FieldText(packet->facts.systemName), config::GetColour(32));
+  ui::PutText(10, s.rows, platform::FieldText(packet->facts.sysopName), config::GetColour(34));
 }
 
 TextMenu MakeMenu() {

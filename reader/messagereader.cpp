@@ -118,7 +118,7 @@ uint32_t SelectForShowing(uint32_t position) {
     return entry;
   }
   const std::optional<IndexRecord> record = ReadIndexRecord(entry);
-  if (!record || record->area == 0 || record->area > packet->areaCount) return 0;
+  if (!record || record->area == 0 || record->area > packet->facts.areaCount) return 0;
   const uint32_t area = record->area;
   r.areaTag = packet->GetAreaTag(area);
   config::ApplyPreferences(BaseName(), r.areaTag.c_str());
@@ -149,7 +149,7 @@ bool LoadShownText(uint32_t message) {
   model::TextOptions().screenColumns = ui::Screen().columns;
   r.wrappedColumns = ui::Screen().columns;
   if (message == 0 || !packet->LoadText()) return false;
-  config::ApplyMessageCharset(platform::FieldText(packet->charsetName),
+  config::ApplyMessageCharset(platform::FieldText(packet->message.charsetName),
                              platform::FieldText(config::Preferences().inboundTable));
   return true;
 }
@@ -164,7 +164,7 @@ void RedrawMessage(bool wrapAnew) {
   if (wrapAnew && r.wrappedColumns != ui::Screen().columns) {
     LoadShownText(SelectForShowing(r.Position()));
     r.shownHeader = model::CurrentHeader();
-    if (r.firstLine >= packet->lineCount) r.firstLine = 0;
+    if (r.firstLine >= packet->message.lineCount) r.firstLine = 0;
   }
   DrawHeader(r.shownHeader);
   DrawInfoRow();
@@ -314,7 +314,7 @@ ReaderAction ShowMessage(ReaderAction how) {
     ui::ErrorBox(config::GetLanguageText(203));
     return ReaderAction::TitleScan;
   }
-  if (how != ReaderAction::Reload || r.firstLine >= packet->lineCount) r.firstLine = 0;
+  if (how != ReaderAction::Reload || r.firstLine >= packet->message.lineCount) r.firstLine = 0;
 
   entry::TemplateContext& templates = entry::Templates();
   templates.areaTag = r.areaTag;

@@ -29,7 +29,7 @@ BwPacket ManyMessages(int count) {
 std::vector<std::string> TextLines(model::MailPacket& packet) {
   std::vector<std::string> lines;
   char buffer[256];
-  for (uint32_t i = 1; i <= packet.lineCount; ++i) lines.push_back(packet.GetTextLine(buffer, i));
+  for (uint32_t i = 1; i <= packet.message.lineCount; ++i) lines.push_back(packet.GetTextLine(buffer, i));
   return lines;
 }
 
@@ -53,14 +53,14 @@ TEST_F(BlueWaveTest, SelectMessageFillsTheHeaderFromTheRecord) {
   EXPECT_EQ(h.origNet, 201u);
   EXPECT_EQ(h.origNode, 7u);
   EXPECT_EQ(h.area, 7);  // the format leaves it alone
-  EXPECT_EQ(packet->textOffset, h.textOffset);
-  EXPECT_EQ(packet->textLength, h.textLength);
+  EXPECT_EQ(packet->selection.textOffset, h.textOffset);
+  EXPECT_EQ(packet->selection.textLength, h.textLength);
 
   ASSERT_TRUE(packet->SelectMessage(3));
   EXPECT_EQ(model::CurrentHeader().number, 3u);  // the builder numbers unnumbered messages by place
   EXPECT_EQ(model::CurrentHeader().replyTo, 102u);
   EXPECT_EQ(model::CurrentHeader().messageFlags, 0);
-  EXPECT_EQ(packet->textOffset, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r Down on Saturday.\r")));
+  EXPECT_EQ(packet->selection.textOffset, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r Down on Saturday.\r")));
 }
 
 // Some boards write their texts without the leading blank: a text that does not start with one is whole.
@@ -224,7 +224,7 @@ TEST_F(BlueWaveTest, RemoveMessageTakesTextAndRecordOut) {
   // The last text of the .DAT and the last record have nothing after them to move.
   ASSERT_TRUE(packet->SelectArea("3"));
   ASSERT_TRUE(packet->SelectMessage(2));
-  const uint32_t lastOffset = packet->textOffset;
+  const uint32_t lastOffset = packet->selection.textOffset;
   packet->RemoveMessage(2);
   EXPECT_EQ(platform::FileSize(Work("MYBBS.DAT")), int64_t(lastOffset));
   EXPECT_EQ(platform::FileSize(Work("MYBBS.FTI")), 4 * 186);
@@ -233,7 +233,7 @@ TEST_F(BlueWaveTest, RemoveMessageTakesTextAndRecordOut) {
   const std::string fti = ReadBytes(Work("MYBBS.FTI"));
   ASSERT_TRUE(packet->SelectArea("1"));
   ASSERT_TRUE(packet->SelectMessage(2));
-  const uint32_t offset = packet->textOffset, length = packet->textLength;
+  const uint32_t offset = packet->selection.textOffset, length = packet->selection.textLength;
   packet->RemoveMessage(2);
   EXPECT_EQ(packet->recordCacheFirst, 65535u);
   EXPECT_EQ(ReadBytes(Work("MYBBS.DAT")), dat.substr(0, offset) + dat.substr(offset + length));

@@ -52,8 +52,8 @@ class TemplatesTest : public testsupport::ScreenTest {
     model::PacketState() = model::OpenPacketState{};
     formats::UsePacketFormat(formats::kQwk);
     auto packet = std::make_unique<AreaPacket>();
-    platform::SetFieldText(packet->systemName, "Dark Star BBS");
-    platform::SetFieldText(packet->sysopName, "Sam Sysop");
+    platform::SetFieldText(packet->facts.systemName, "Dark Star BBS");
+    platform::SetFieldText(packet->facts.sysopName, "Sam Sysop");
     model::CurrentPacket() = std::move(packet);
   }
   void TearDown() override {

@@ -84,15 +84,15 @@ class FakePacket : public MailPacket {
     if (!areaFile.Open(prefix + "ARE", "r+b") || !indexFile.Open(prefix + "IDX", "r+b") ||
         !headerFile.Open(prefix + "HDR", "rb"))
       return kOpenMissingFiles;
-    areaCount = uint32_t(areaFile.Size() / int64_t(sizeof(AreaRecord)));
+    facts.areaCount = uint32_t(areaFile.Size() / int64_t(sizeof(AreaRecord)));
     areaHeaderLength = 0;
     areaRecordLength = sizeof(AreaRecord);
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
     areaCache.assign(areaCacheSize, AreaRecord{});
     areaCacheFirst = 1;
     areaCacheLast = 0;
-    SetFieldText(userName, user);
-    SetFieldText(aliasName, alias);
+    SetFieldText(facts.userName, user);
+    SetFieldText(facts.aliasName, alias);
     return MailPacket::Open(prefix);
   }
   void Close() override {
@@ -104,10 +104,11 @@ class FakePacket : public MailPacket {
   bool SelectMessage(uint32_t n) override {
     ++selects;
     MessageHeader h{};
-    if (headerFile.Seek(int64_t(firstMessage + n - 1) * int64_t(sizeof h))) headerFile.ReadExact(&h, sizeof h);
+    if (headerFile.Seek(int64_t(selection.firstMessage + n - 1) * int64_t(sizeof h)))
+      headerFile.ReadExact(&h, sizeof h);
     CurrentHeader() = h;
-    textOffset = h.textOffset;
-    textLength = h.textLength;
+    selection.textOffset = h.textOffset;
+    selection.textLength = h.textLength;
     return MailPacket::SelectMessage(n);
   }
 
@@ -181,7 +182,7 @@ TEST_F(PacketModelTest, NewFlagsFileMarksMailToUserOrAliasInAnyCase) {
   std::filesystem::remove(FlagsPath());
   SetPreferences(0x1145, "Board Alias");
   packet = Reopen("The Alias");
-  EXPECT_EQ(FieldText(packet->aliasName), "Board Alias");
+  EXPECT_EQ(FieldText(packet->facts.aliasName), "Board Alias");
   EXPECT_EQ(FlagsFileWords(), (std::vector<uint16_t>{4, 4, 0, 4, 0, 0, 0, 4, 0}));
 }
 
@@ -223,14 +224,14 @@ TEST_F(PacketModelTest, FlagsFileThatCannotBeCreatedFailsTheOpen) {
 TEST_F(PacketModelTest, SelectingAnAreaWithoutMessagesKeepsTheCurrentArea) {
   auto packet = OpenFake({{"1", "A", "A", Messages(2)}, {"2", "B", "B", {}}, {"3", "C", "C", Messages(3)}});
   EXPECT_FALSE(packet->SelectArea("2"));  // nothing selected yet, and still nothing
-  EXPECT_EQ(packet->currentIndex, 0u);
+  EXPECT_EQ(packet->selection.currentIndex, 0u);
   ASSERT_TRUE(packet->SelectArea("3"));
-  EXPECT_EQ(packet->currentIndex, 2u);
-  EXPECT_EQ(packet->firstMessage, 2u);
+  EXPECT_EQ(packet->selection.currentIndex, 2u);
+  EXPECT_EQ(packet->selection.firstMessage, 2u);
   EXPECT_FALSE(packet->SelectArea("2"));
   EXPECT_FALSE(packet->SelectArea("9"));
-  EXPECT_EQ(packet->currentIndex, 2u);
-  EXPECT_EQ(packet->firstMessage, 2u);
+  EXPECT_EQ(packet->selection.currentIndex, 2u);
+  EXPECT_EQ(packet->selection.firstMessage, 2u);
   EXPECT_EQ(packet->GetMessageCount("2"), 0u);
   EXPECT_EQ(packet->GetPersonalCount("2"), 0u);
   EXPECT_EQ(packet->GetUnreadCount("2"), 0u);
@@ -265,10 +266,10 @@ TEST_F(PacketModelTest, ReplyPrefixIsStrippedOnlyWhenWanted) {
 
 TEST_F(PacketModelTest, SelectMessageEmptiesTheReplyId) {
   auto packet = OpenFake({{"1", "A", "A", Messages(1)}});
-  SetFieldText(packet->replyId, "1:2/3 12345678");
+  SetFieldText(packet->message.replyId, "1:2/3 12345678");
   ASSERT_TRUE(packet->SelectArea("1"));
   ASSERT_TRUE(packet->SelectMessage(1));
-  EXPECT_EQ(FieldText(packet->replyId), "");
+  EXPECT_EQ(FieldText(packet->message.replyId), "");
 }
 
 TEST_F(PacketModelTest, UnreadCountCountsWordsWithoutTheReadBit) {
@@ -279,7 +280,7 @@ TEST_F(PacketModelTest, UnreadCountCountsWordsWithoutTheReadBit) {
   packet->SetMessageFlags(3, 0x0004);
   EXPECT_EQ(packet->GetUnreadCount("2"), 2u);
   EXPECT_EQ(packet->GetUnreadCount("1"), 2u);
-  EXPECT_EQ(packet->currentIndex, 1u);  // counting selects the area
+  EXPECT_EQ(packet->selection.currentIndex, 1u);  // counting selects the area
 
   // A flags file cut short: the words that are not there are not counted.
   packet->Close();
@@ -357,7 +358,7 @@ TEST_F(PacketModelTest, RemovingFlagWordsMovesTheLaterOnesDown) {
   packet->RemoveMessageFlags(1);
   EXPECT_EQ(FlagsFileWords(), (std::vector<uint16_t>{0x12, 0x13, 0x21, 0x22, 0x23}));
   ASSERT_TRUE(packet->SelectArea("2"));
-  packet->firstMessage = 2;  // the purge moves the next area's start down by itself
+  packet->selection.firstMessage = 2;  // the purge moves the next area's start down by itself
   EXPECT_EQ(packet->GetMessageFlags(1), 0x21);
 
   packet->RemoveMessageFlags(3);  // the last word: nothing to move, the file still shrinks
@@ -402,7 +403,7 @@ TEST_F(PacketModelTest, IndexRecordsAreRewrittenAndDeletedInPlace) {
 
   packet->DeleteIndexRecord(1);
   EXPECT_EQ(platform::FileSize(dir_.dir() + "FAKE.IDX"), 2 * 14);
-  EXPECT_EQ(packet->currentIndex, 0u);
+  EXPECT_EQ(packet->selection.currentIndex, 0u);
   EXPECT_EQ(FieldText(packet->lastAreaKey), "");
   EXPECT_EQ(packet->indexCount, 3u);  // the caller adjusts it
   packet->indexCount = 2;
@@ -431,7 +432,7 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
   }
   ASSERT_EQ(messages, 1000);
   auto packet = OpenFake(areas);
-  EXPECT_EQ(packet->areaCount, 300u);
+  EXPECT_EQ(packet->facts.areaCount, 300u);
   EXPECT_EQ(packet->indexCount, 240u);
 
   // Backwards and then forwards, so every window is refilled from both sides.
@@ -455,12 +456,13 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
       continue;
     }
     ASSERT_TRUE(packet->SelectArea(number.c_str()));
-    for (uint32_t n = 1; n <= count; ++n) packet->SetMessageFlags(n, uint16_t((packet->firstMessage + n) << 1));
+    for (uint32_t n = 1; n <= count; ++n)
+      packet->SetMessageFlags(n, uint16_t((packet->selection.firstMessage + n) << 1));
   }
   for (int a = 1; a <= 300; ++a) {
     const std::string number = std::to_string(a * 3);
     if (!packet->SelectArea(number.c_str())) continue;
-    EXPECT_EQ(packet->firstMessage, global);
+    EXPECT_EQ(packet->selection.firstMessage, global);
     const uint32_t count = packet->GetMessageCount(number.c_str());
     for (uint32_t n = 1; n <= count; ++n) {
       ++global;
@@ -505,7 +507,7 @@ TEST_F(PacketModelTest, TextWidthComesFromTheMarginsAndTheScreen) {
     TextOptions().screenColumns = c.columns;
     FakePacket packet;
     ASSERT_EQ(packet.Open(Prefix()), kOpenOk);
-    EXPECT_EQ(packet.textWidth, c.width) << int(c.left) << " " << int(c.right) << " " << c.columns;
+    EXPECT_EQ(packet.message.textWidth, c.width) << int(c.left) << " " << int(c.right) << " " << c.columns;
     EXPECT_EQ(config::Cfg().leftMargin, c.left ? c.left : 1);
   }
 }
@@ -515,7 +517,7 @@ TEST_F(PacketModelTest, OmenPacketsTakeTheirPreferencesByBoardId) {
   PacketState().omenId = "XY";
   auto packet = OpenFake({{"1", "A", "A", Messages(1)}});
   EXPECT_EQ(PacketState().packetBaseName, "XY");
-  EXPECT_EQ(packet->canRequestFiles, 0);
+  EXPECT_EQ(packet->facts.canRequestFiles, 0);
 }
 
 TEST_F(PacketModelTest, BaseOperationsOfALaterFormatDoNothing) {

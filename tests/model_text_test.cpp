@@ -42,7 +42,7 @@ class TextTest : public ::testing::Test {
     PacketState() = OpenPacketState{};
     formats::UsePacketFormat(kHippo);
     TextOptions() = TextDisplayOptions{};
-    packet_.textWidth = 79;
+    packet_.message.textWidth = 79;
   }
   void TearDown() override {
     config::ResetPreferences();
@@ -66,15 +66,15 @@ class TextTest : public ::testing::Test {
       EXPECT_TRUE(f.Write(kBefore + body + kAfter));
     }
     packet_.messageFile.Open(path, "rb");
-    packet_.textOffset = uint32_t(kBefore.size());
-    packet_.textLength = uint32_t(body.size());
+    packet_.selection.textOffset = uint32_t(kBefore.size());
+    packet_.selection.textLength = uint32_t(body.size());
     return packet_.LoadText();
   }
 
   Lines Shown() {
     Lines out;
     char buffer[256];
-    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       packet_.GetTextLine(buffer, n);
       out.emplace_back(buffer, packet_.text.lines[n - 1].kind);
     }
@@ -84,7 +84,7 @@ class TextTest : public ::testing::Test {
   Lines ShownFile() {
     Lines out;
     char buffer[256];
-    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       packet_.GetFileLine(buffer, n);
       out.emplace_back(buffer, packet_.text.lines[n - 1].kind);
     }
@@ -110,7 +110,7 @@ class MessageTextTest : public TextTest {
     for (const TextCase& c : cases) {
       SCOPED_TRACE(c.name);
       config::Cfg().justifyMode = uint8_t(c.justify);
-      packet_.textWidth = c.width;
+      packet_.message.textWidth = c.width;
       TextOptions().screenColumns = c.columns;
       EXPECT_TRUE(Load(c.text));
       EXPECT_EQ(Shown(), c.lines);
@@ -185,29 +185,29 @@ TEST_F(MessageTextTest, LineKinds) {
 TEST_F(MessageTextTest, ControlLinesFillTheMessageFields) {
   ASSERT_TRUE(Load("\x01MSGID: 1:2/3.4 1234abcd\r\x01" "CHRS: IBMPC 2\r\x01INTL 1:2/3 1:4/5\r\x01" "FMPT 7\r"
                    "Hello\r * Origin: The Board (1:2/3.4)\r"));
-  EXPECT_EQ(FieldText(packet_.replyId), "1:2/3.4 1234abcd");
-  EXPECT_EQ(FieldText(packet_.charsetName), "IBMPC");
-  EXPECT_EQ(FieldText(packet_.intlLine), "1:2/3 1:4/5");
-  EXPECT_EQ(packet_.originPoint, 7u);
-  EXPECT_EQ(FieldText(packet_.originLine), " * Origin: The Board (1:2/3.4)");
+  EXPECT_EQ(FieldText(packet_.message.replyId), "1:2/3.4 1234abcd");
+  EXPECT_EQ(FieldText(packet_.message.charsetName), "IBMPC");
+  EXPECT_EQ(FieldText(packet_.message.intlLine), "1:2/3 1:4/5");
+  EXPECT_EQ(packet_.message.originPoint, 7u);
+  EXPECT_EQ(FieldText(packet_.message.originLine), " * Origin: The Board (1:2/3.4)");
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" * Origin: The Board (1:2/3.4)", 4}}));
 
   ASSERT_TRUE(Load("\x01" "CHARSET: LATIN-1 2\rText"));
-  EXPECT_EQ(FieldText(packet_.charsetName), "LATIN-1");
-  EXPECT_EQ(FieldText(packet_.intlLine), "");  // emptied by the next load
-  EXPECT_EQ(FieldText(packet_.originLine), "");
-  EXPECT_EQ(packet_.originPoint, 0u);
+  EXPECT_EQ(FieldText(packet_.message.charsetName), "LATIN-1");
+  EXPECT_EQ(FieldText(packet_.message.intlLine), "");  // emptied by the next load
+  EXPECT_EQ(FieldText(packet_.message.originLine), "");
+  EXPECT_EQ(packet_.message.originPoint, 0u);
 
   // A last line without a line end is read too.
   ASSERT_TRUE(Load("Text\r\x01" "CHRS: CP437 2"));
-  EXPECT_EQ(FieldText(packet_.charsetName), "CP437");
+  EXPECT_EQ(FieldText(packet_.message.charsetName), "CP437");
   EXPECT_EQ(Shown(), (Lines{{"Text", 0}}));
 
   // A control line wider than the screen wraps; its continuation is not at a line start.
   TextOptions().screenColumns = 20;
-  SetFieldText(packet_.replyId, "");
+  SetFieldText(packet_.message.replyId, "");
   ASSERT_TRUE(Load("\x01MSGID: 1:2/3 aaaaaaaaaaaaaaaa\rText\r"));
-  EXPECT_EQ(FieldText(packet_.replyId), "");
+  EXPECT_EQ(FieldText(packet_.message.replyId), "");
   EXPECT_EQ(Shown(), (Lines{{"Text", 0}}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(MessageTextTest, HiddenLinesShowWhenAskedFor) {
                             {" * Origin: B", 4},
                             {"SEEN-BY: 1/2", 5},
                             {"\x01PATH: 1/2", 5}}));
-  EXPECT_EQ(FieldText(packet_.replyId), "1:2/3 abcd");
+  EXPECT_EQ(FieldText(packet_.message.replyId), "1:2/3 abcd");
 }
 
 TEST_F(MessageTextTest, Rot13LeavesTearOriginAndControlLinesAlone) {
@@ -337,19 +337,19 @@ TEST_F(MessageTextTest, TextsPastTheEndOfTheFileAreShortOrEmpty) {
   for (uint8_t type : {uint8_t(kHippo), uint8_t(kBlueWave), uint8_t(kSoup), uint8_t(kQwk)}) {
     SCOPED_TRACE(int(type));
     formats::UsePacketFormat(type);
-    packet_.textOffset = 1000;
-    packet_.textLength = 500;
+    packet_.selection.textOffset = 1000;
+    packet_.selection.textLength = 500;
     EXPECT_TRUE(packet_.LoadText());
-    EXPECT_EQ(packet_.lineCount, 1u);
+    EXPECT_EQ(packet_.message.lineCount, 1u);
     EXPECT_EQ(Shown(), (Lines{{"", 0}}));
   }
   formats::UsePacketFormat(kHippo);
-  packet_.textOffset = 1;
-  packet_.textLength = 100000;
+  packet_.selection.textOffset = 1;
+  packet_.selection.textLength = 100000;
   EXPECT_TRUE(packet_.LoadText());
   EXPECT_EQ(Shown(), (Lines{{"First line", 0}, {"Second line", 0}}));
-  packet_.textLength = 0xFFFFFFFFu;
-  packet_.textOffset = 0xFFFFFFF0u;
+  packet_.selection.textLength = 0xFFFFFFFFu;
+  packet_.selection.textOffset = 0xFFFFFFF0u;
   EXPECT_TRUE(packet_.LoadText());
   EXPECT_EQ(Shown(), (Lines{{"", 0}}));
 }
@@ -368,7 +368,7 @@ TEST_F(MessageTextTest, LinesAreFetchedByNumberInAnyOrder) {
   std::string text;
   for (int i = 1; i <= 400; ++i) text += "Line number " + std::to_string(i) + " of a long message\r\n";
   ASSERT_TRUE(Load(text));
-  ASSERT_EQ(packet_.lineCount, 400u);
+  ASSERT_EQ(packet_.message.lineCount, 400u);
   char buffer[256];
   for (uint32_t n : {400u, 1u, 200u, 399u, 2u, 137u})
     EXPECT_EQ(std::string(packet_.GetTextLine(buffer, n)), "Line number " + std::to_string(n) + " of a long message");
@@ -399,10 +399,10 @@ class SoupTextTest : public MessageTextTest {
     }
     packet_.areaFile.Open(dir_.file("soup.inf"), "rb");
     packet_.indexFile.Open(dir_.file("soup.mix"), "rb");
-    packet_.areaCount = 1;
+    packet_.facts.areaCount = 1;
     packet_.indexCount = 1;
     packet_.areaCacheSize = 1;
-    packet_.currentIndex = 1;
+    packet_.selection.currentIndex = 1;
     formats::UsePacketFormat(kSoup);
   }
 };
@@ -420,13 +420,13 @@ TEST_F(SoupTextTest, HeaderBlockIsHiddenAndItsValuesKept) {
     ASSERT_TRUE(f.Write(separator + article + "#! rnews 5\nNEXT!"));
   }
   packet_.messageFile.Open(path, "rb");
-  packet_.textOffset = 0;
-  packet_.textLength = uint32_t(article.size());
+  packet_.selection.textOffset = 0;
+  packet_.selection.textLength = uint32_t(article.size());
   ASSERT_TRUE(packet_.LoadText());
   EXPECT_EQ(Shown(), (Lines{{"Body one", 0}, {"Body two", 0}}));
-  EXPECT_EQ(packet_.newsgroups, "comp.misc,alt.test");
-  EXPECT_EQ(packet_.messageIdHeader, "<1@y.z>");
-  EXPECT_EQ(packet_.references, "<0@y.z>");
+  EXPECT_EQ(packet_.message.newsgroups, "comp.misc,alt.test");
+  EXPECT_EQ(packet_.message.messageId, "<1@y.z>");
+  EXPECT_EQ(packet_.message.references, "<0@y.z>");
   EXPECT_EQ(packet_.text.extraReadLength, separator.size());
 
   TextOptions().showHiddenLines = true;
@@ -487,7 +487,7 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
     TextOptions().showHiddenLines = c.showHidden;
     ASSERT_TRUE(LoadFile(c.text));
     EXPECT_TRUE(packet_.text.textFromFile);
-    EXPECT_EQ(packet_.textLength, c.text.size());
+    EXPECT_EQ(packet_.selection.textLength, c.text.size());
     EXPECT_EQ(ShownFile(), c.lines);
   }
   TextOptions().showHiddenLines = false;
@@ -537,15 +537,15 @@ TEST_F(MessageTextTest, ArbitraryBytesStayInsideTheText) {
     if (round % 2) body[0] = ' ';
     formats::UsePacketFormat(types[round % 4]);
     config::Cfg().justifyMode = uint8_t(round % 3 == 0);
-    packet_.textWidth = 5 + next() % 80;
+    packet_.message.textWidth = 5 + next() % 80;
     TextOptions().screenColumns = 2 + int(next() % 300);
     TextOptions().showHiddenLines = round % 5 == 0;
     TextOptions().rot13Display = round % 7 == 0;
     Load(body);
-    ASSERT_EQ(packet_.text.lines.size(), std::max<size_t>(packet_.lineCount, 1)) << round;
+    ASSERT_EQ(packet_.text.lines.size(), std::max<size_t>(packet_.message.lineCount, 1)) << round;
     const uint64_t first = kBefore.size(), last = first + body.size() + packet_.text.extraReadLength;
     char buffer[256];
-    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       const TextLine& line = packet_.text.lines[n - 1];
       ASSERT_GE(line.offset, first) << round;
       ASSERT_LE(line.offset + line.length, last) << round;

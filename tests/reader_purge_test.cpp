@@ -100,7 +100,7 @@ class PurgeTest : public testsupport::BlueWaveTest {
     std::vector<std::string> lines;
     if (!Current().SelectMessage(n) || !Current().LoadText()) return lines;
     char buffer[256];
-    for (uint32_t i = 1; i <= Current().lineCount; ++i) lines.push_back(Current().GetTextLine(buffer, i));
+    for (uint32_t i = 1; i <= Current().message.lineCount; ++i) lines.push_back(Current().GetTextLine(buffer, i));
     return lines;
   }
 
@@ -124,7 +124,7 @@ TEST_F(PurgeTest, MarkedMessagesLeaveEveryFileAndTheRestReadsAsBefore) {
     Reopen();
     model::MailPacket& packet = Current();
 
-    EXPECT_EQ(packet.areaCount, 4u);  // every area keeps its record
+    EXPECT_EQ(packet.facts.areaCount, 4u);  // every area keeps its record
     EXPECT_EQ(packet.indexCount, 2u);
     EXPECT_EQ(packet.FindAreaIndex("3"), 0u);
     EXPECT_FALSE(packet.SelectArea("3"));

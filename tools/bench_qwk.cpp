@@ -204,7 +204,7 @@ void MeasureOpen(benchmark::State& state, void (*prepare)(), bool warmUp = false
     bytes = BytesRead() - readBefore;
     if (result != model::kOpenOk) state.SkipWithError(("Open returned " + std::to_string(result)).c_str());
     uint32_t total = 0;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a)
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a)
       total += packet->GetMessageCount(std::to_string(ConferenceNumber(int(a - 1))).c_str());
     if (total != uint32_t(messages)) state.SkipWithError("not every message is in the area index");
     packet->Close();

@@ -13,7 +13,7 @@ std::optional<std::string> BlueWavePacket::WriteAnsiFile() {
   if (!out.Open(path, "wb")) return std::nullopt;
   // The text length counts the leading blank, so the text proper is one byte shorter than it; a text
   // that does not start with the blank is whole.
-  uint32_t offset = textOffset, length = textLength;
+  uint32_t offset = selection.textOffset, length = selection.textLength;
   ClipText(offset, length);
   char first = 0;
   const bool readable = length > 0 && messageFile && messageFile.Seek(offset) && messageFile.ReadExact(&first, 1);

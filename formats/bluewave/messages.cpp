@@ -32,7 +32,7 @@ void StripBlueWaveRe(char* subject) {
 }  // namespace
 
 int64_t BlueWavePacket::RecordOffset(uint32_t n) const {
-  return (int64_t(firstMessage) + n - 1) * messageRecordLength_;
+  return (int64_t(selection.firstMessage) + n - 1) * messageRecordLength_;
 }
 
 uint32_t BlueWavePacket::ReadRecords(uint32_t start, uint32_t count) {
@@ -86,8 +86,8 @@ void BlueWavePacket::ClipText(uint32_t& offset, uint32_t& length) const {
 bool BlueWavePacket::SelectArea(const char* areaNumber) {
   if (!MailPacket::SelectArea(areaNumber)) return false;
   // The records lie messageRecordLength_ apart, which the model's division by 186 does not know of.
-  if (const model::AreaIndexRecord* index = GetIndexRecord(currentIndex))
-    firstMessage = uint32_t(index->firstMessageRef) / messageRecordLength_;
+  if (const model::AreaIndexRecord* index = GetIndexRecord(selection.currentIndex))
+    selection.firstMessage = uint32_t(index->firstMessageRef) / messageRecordLength_;
   return true;
 }
 
@@ -131,8 +131,8 @@ bool BlueWavePacket::SelectMessage(uint32_t n) {
       header.origNode = record->origNode;
     }
   }
-  textOffset = header.textOffset;
-  textLength = header.textLength;
+  selection.textOffset = header.textOffset;
+  selection.textLength = header.textLength;
   return MailPacket::SelectMessage(n);
 }
 
@@ -192,7 +192,7 @@ void BlueWavePacket::StoreTextPointer(uint32_t n) {
 
 void BlueWavePacket::RemoveMessage(uint32_t n) {
   if (!messageFile || !recordFile || n == 0) return;
-  uint32_t offset = textOffset, length = textLength;
+  uint32_t offset = selection.textOffset, length = selection.textLength;
   ClipText(offset, length);
   if (length > 0) model::RemoveFileRange(messageFile, offset, length);
   datSize_ = messageFile.Size();

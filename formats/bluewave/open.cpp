@@ -66,20 +66,20 @@ int BlueWavePacket::OpenFiles(const std::string& pathPrefix) {
 
 void BlueWavePacket::TakeHeaderFields(const std::string& pathPrefix) {
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
-  CopyName(userName, header.loginName);
-  CopyName(aliasName, header.aliasName);
-  CopyName(systemName, header.systemName);
-  CopyName(sysopName, header.sysopName);
-  fromToLength = header.fromToLength >= 1 && header.fromToLength <= 35 ? header.fromToLength : 35;
-  subjectLength = header.subjectLength >= 1 && header.subjectLength <= 71 ? header.subjectLength : 71;
-  for (int i = 0; i < 7; ++i) netmailAllowed[i] = (header.netmailFlags & kNetmailBits[i]) ? 1 : 0;
-  canConfigureOffline = (header.controlFlags & kNoOfflineConfig) ? 0 : 1;
-  knowsActiveAreas = 1;
-  canForward = header.canForward;
-  canRequestFiles = (header.controlFlags & kNoFileRequests) ? 0 : 1;
-  maxFileRequests = header.maxFileRequests;
-  colourFileList = header.fileListType == kColourFileList ? 1 : 0;
+  platform::RecordFromBytes(header, facts.packetInfo);
+  CopyName(facts.userName, header.loginName);
+  CopyName(facts.aliasName, header.aliasName);
+  CopyName(facts.systemName, header.systemName);
+  CopyName(facts.sysopName, header.sysopName);
+  facts.fromToLength = header.fromToLength >= 1 && header.fromToLength <= 35 ? header.fromToLength : 35;
+  facts.subjectLength = header.subjectLength >= 1 && header.subjectLength <= 71 ? header.subjectLength : 71;
+  for (int i = 0; i < 7; ++i) facts.netmailAllowed[i] = (header.netmailFlags & kNetmailBits[i]) ? 1 : 0;
+  facts.canConfigureOffline = (header.controlFlags & kNoOfflineConfig) ? 0 : 1;
+  facts.knowsActiveAreas = 1;
+  facts.canForward = header.canForward;
+  facts.canRequestFiles = (header.controlFlags & kNoFileRequests) ? 0 : 1;
+  facts.maxFileRequests = header.maxFileRequests;
+  facts.colourFileList = header.fileListType == kColourFileList ? 1 : 0;
   model::PacketState().packetBaseName = PacketIdName(header, BaseNameOfPrefix(pathPrefix));
 }
 
@@ -89,11 +89,11 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
   opened_ = true;
   if (int result = OpenFiles(pathPrefix); result != model::kOpenOk) return result;
 
-  bulletinCount = 0;
-  replyCount = 0;
-  if (!areaFile.Seek(0) || !areaFile.ReadExact(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  facts.bulletinCount = 0;
+  replies.count = 0;
+  if (!areaFile.Seek(0) || !areaFile.ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
+  platform::RecordFromBytes(header, facts.packetInfo);
   areaHeaderLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
   areaRecordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
   // Longer message and index records are read with their extra bytes skipped.
@@ -102,14 +102,14 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
 
   TakeHeaderFields(pathPrefix);
   int64_t infSize = areaFile.Size();
-  areaCount = infSize > int64_t(areaHeaderLength) ? uint32_t((infSize - areaHeaderLength) / areaRecordLength) : 0;
+  facts.areaCount = infSize > int64_t(areaHeaderLength) ? uint32_t((infSize - areaHeaderLength) / areaRecordLength) : 0;
   if (!replyBuilding_) CollectBulletins();
 
   try {
-    currentIndex = 0;
+    selection.currentIndex = 0;
     areaCacheFirst = 1;
     areaCacheLast = 0;
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
     areaCache.assign(areaCacheSize, model::AreaRecord{});
     if (replyBuilding_) {
       text.textBuffer.assign(4096, 0);
@@ -119,9 +119,9 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
       text.cursorLineNumber = 0;
       text.textFromFile = false;
       lastAreaKey[0] = 0;
-      replyCount = 0;
-      replyFileOpen = 0;
-      configChanged = 0;
+      replies.count = 0;
+      replies.fileOpen = 0;
+      replies.configChanged = 0;
       return model::kOpenOk;
     }
     recordCacheFirst = 65535;

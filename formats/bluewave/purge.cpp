@@ -31,7 +31,7 @@ class Purge {
  public:
   explicit Purge(BlueWavePacket& packet)
       : packet_(packet),
-        recordLength_(std::max<uint32_t>(platform::GetU16(packet.packetInfo + kMessageRecordLengthField),
+        recordLength_(std::max<uint32_t>(platform::GetU16(packet.facts.packetInfo + kMessageRecordLengthField),
                                          bluewave::kFtiRecordSize)) {}
 
   // True when anything was removed.
@@ -43,7 +43,7 @@ class Purge {
     right_ = columns / 2 + w + 4;
     ui::OpenWindow(left_, 6, right_, 11, GetColour(40), GetColour(41), GetLanguageText(310));
 
-    const uint32_t areas = packet_.areaCount;
+    const uint32_t areas = packet_.facts.areaCount;
     int shownPercent = -1;
     for (uint32_t area = 1; area <= areas; ++area) {
       const int percent = int(uint64_t(area) * 100 / areas);
@@ -55,7 +55,7 @@ class Purge {
     }
     packet_.indexCount -= std::min(packet_.indexCount, deletedIndexRecords_);
     // The next selection must read the changed index afresh.
-    packet_.currentIndex = 0;
+    packet_.selection.currentIndex = 0;
     return removedMessages_ > 0;
   }
 
@@ -89,8 +89,8 @@ class Purge {
     }
     header.textOffset = offset;
     header.textLength = length;
-    packet_.textOffset = offset;
-    packet_.textLength = length;
+    packet_.selection.textOffset = offset;
+    packet_.selection.textLength = length;
     removedBytes_ += length;
     packet_.RemoveMessage(n);
     packet_.RemoveMessageFlags(n);
@@ -109,11 +109,11 @@ class Purge {
 
   void PurgeArea(const std::string& number) {
     if (packet_.FindAreaIndex(number.c_str()) == 0) return;
-    packet_.currentIndex = 0;  // firstMessage is taken from the index record, whatever was selected
+    packet_.selection.currentIndex = 0;  // firstMessage is taken from the index record, whatever was selected
     if (!packet_.SelectArea(number.c_str())) return;
     const uint32_t count = packet_.GetMessageCount(number.c_str());
     // Flag words and records are numbered across the packet; those removed before this area are gone.
-    packet_.firstMessage -= std::min(packet_.firstMessage, removedMessages_);
+    packet_.selection.firstMessage -= std::min(packet_.selection.firstMessage, removedMessages_);
 
     uint32_t removedHere = 0, personalHere = 0;
     for (uint32_t k = 1; k <= count; ++k) {

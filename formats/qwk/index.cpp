@@ -139,7 +139,7 @@ int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
   const ConferenceSet indexed = qwk::IndexedConferences(dir_);
   // The personal count knows the alias the preferences give this board.
   config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
-  const std::string user = platform::FieldText(userName);
+  const std::string user = platform::FieldText(facts.userName);
   const std::string alias = platform::FieldText(config::Preferences().aliasName);
 
   uint32_t before = 0;

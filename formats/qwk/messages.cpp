@@ -84,14 +84,14 @@ void QwkPacket::ForgetIndexFile() {
 }
 
 bool QwkPacket::LoadIndexFile() {
-  if (currentIndex == 0) return false;
-  if (ndxPosition == currentIndex) return bool(ndxFile);
+  if (selection.currentIndex == 0) return false;
+  if (ndxPosition == selection.currentIndex) return bool(ndxFile);
   ForgetIndexFile();
-  const model::AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  const model::AreaIndexRecord* record = GetIndexRecord(selection.currentIndex);
   if (!record) return false;
   const std::optional<uint32_t> conference = qwk::FieldNumber(platform::FieldText(record->areaNumber));
   // Tried once per area: a file that cannot be opened leaves the area's messages empty.
-  ndxPosition = currentIndex;
+  ndxPosition = selection.currentIndex;
   if (!conference || !ndxFile.Open(dir_ + qwk::NdxFileName(*conference), "rb")) return false;
   ndxCount = uint32_t(std::min<int64_t>(ndxFile.Size() / kNdxEntrySize, record->messageCount));
   return true;
@@ -168,8 +168,8 @@ bool QwkPacket::SelectMessage(uint32_t n) {
       header.textLength = uint32_t(length);
     }
   }
-  textOffset = header.textOffset;
-  textLength = header.textLength;
+  selection.textOffset = header.textOffset;
+  selection.textLength = header.textLength;
   return MailPacket::SelectMessage(n);
 }
 

@@ -30,8 +30,8 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   Close();
   opened_ = true;
   replyBuilding_ = model::PacketState().replyBuildMode;
-  fromToLength = 25;
-  subjectLength = 25;
+  facts.fromToLength = 25;
+  facts.subjectLength = 25;
   areaHeaderLength = model::kPacketInfoSize;
   areaRecordLength = sizeof(model::AreaRecord);
   areaCacheFirst = 1;
@@ -39,12 +39,12 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   ForgetIndexFile();
   if (replyBuilding_) return OpenForReplies(pathPrefix);
 
-  knowsActiveAreas = 0;
-  canConfigureOffline = 0;
-  canForward = 1;
-  replyCount = 0;
-  currentIndex = 0;
-  mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
+  facts.knowsActiveAreas = 0;
+  facts.canConfigureOffline = 0;
+  facts.canForward = 1;
+  replies.count = 0;
+  selection.currentIndex = 0;
+  facts.mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
   dir_ = DirectoryOfPrefix(pathPrefix);
 
   // An empty packet may come without MESSAGES.DAT: it still has its conferences. Header blocks are
@@ -60,7 +60,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   std::vector<std::string> controlFiles;
   if (int result = ReadControl(controlFiles); result != model::kOpenOk) return result;
   try {
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
+    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
     areaCache.assign(areaCacheSize, model::AreaRecord{});
     ndxBlocks.assign(kEntryWindowSize, 0);
   } catch (const std::bad_alloc&) {
