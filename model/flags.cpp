@@ -26,7 +26,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 int MailPacket::CreateFlagsFile() {
   platform::File out;
-  if (!out.Open(flagsFilePath, "wb")) return kOpenCannotCreate;
+  if (!out.Open(flags_.path, "wb")) return kOpenCannotCreate;
   const std::string user = FieldText(facts.userName);
   const std::string alias = FieldText(facts.aliasName);
 
@@ -64,17 +64,17 @@ int MailPacket::CreateFlagsFile() {
 bool MailPacket::ReadFlagWord(uint32_t g, uint16_t& word) {
   word = 0;
   if (g == 0) return false;
-  if (g < flagCacheFirst || g > flagCacheLast) {
-    if (!flagsFile || !flagsFile.Seek(int64_t(g - 1) * 2)) return false;
+  if (g < flags_.first || g > flags_.last) {
+    if (!flags_.file || !flags_.file.Seek(int64_t(g - 1) * 2)) return false;
     uint8_t bytes[kFlagWindow * 2];
-    const uint32_t read = uint32_t(flagsFile.Read(bytes, sizeof bytes) / 2);
+    const uint32_t read = uint32_t(flags_.file.Read(bytes, sizeof bytes) / 2);
     if (read == 0) return false;
-    if (flagCache.size() < kFlagWindow) flagCache.resize(kFlagWindow);
-    for (uint32_t i = 0; i < read; ++i) flagCache[i] = platform::GetU16(bytes + 2 * i);
-    flagCacheFirst = g;
-    flagCacheLast = g + read - 1;
+    if (flags_.cache.size() < kFlagWindow) flags_.cache.resize(kFlagWindow);
+    for (uint32_t i = 0; i < read; ++i) flags_.cache[i] = platform::GetU16(bytes + 2 * i);
+    flags_.first = g;
+    flags_.last = g + read - 1;
   }
-  word = flagCache[g - flagCacheFirst];
+  word = flags_.cache[g - flags_.first];
   return true;
 }
 
@@ -87,23 +87,23 @@ uint16_t MailPacket::GetMessageFlags(uint32_t n) {
 void MailPacket::SetMessageFlags(uint32_t n, uint16_t flags) {
   const uint32_t g = selection.firstMessage + n;
   if (g == 0) return;
-  if (g >= flagCacheFirst && g <= flagCacheLast) flagCache[g - flagCacheFirst] = flags;
+  if (g >= flags_.first && g <= flags_.last) flags_.cache[g - flags_.first] = flags;
   uint8_t bytes[2];
   platform::PutU16(bytes, flags);
   // A failed write is not reported: the word simply keeps its old value in the file.
-  if (flagsFile.Seek(int64_t(g - 1) * 2) && flagsFile.Write(bytes, sizeof bytes)) flagsFile.Flush();
+  if (flags_.file.Seek(int64_t(g - 1) * 2) && flags_.file.Write(bytes, sizeof bytes)) flags_.file.Flush();
 }
 
 void MailPacket::FlushMessageFlags() {
-  flagsFile.Close();
-  flagsFile.Open(flagsFilePath, "r+b");
+  flags_.file.Close();
+  flags_.file.Open(flags_.path, "r+b");
 }
 
 void MailPacket::RemoveMessageFlags(uint32_t n) {
   const uint32_t g = selection.firstMessage + n;
-  if (g > 0) RemoveFileRange(flagsFile, int64_t(g - 1) * 2, 2);
-  flagCacheFirst = 65535;
-  flagCacheLast = 0;
+  if (g > 0) RemoveFileRange(flags_.file, int64_t(g - 1) * 2, 2);
+  flags_.first = 65535;
+  flags_.last = 0;
 }
 
 uint32_t MailPacket::GetUnreadCount(const char* areaNumber) {

@@ -10,6 +10,7 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "model/textoptions.h"
+#include "model/textwindow.h"
 #include "platform/files.h"
 
 namespace model {
@@ -32,29 +33,27 @@ int MailPacket::Open(const std::string& pathPrefix) {
   // A header table left by the reader belongs to the packet before this one.
   HeaderTable().valid = false;
   packetOpen_ = true;
-  text.lines.clear();
-  text.cursorLineNumber = 0;
+  text_.lines.clear();
+  text_.cursorLineNumber = 0;
   if (!format.upperCaseNames) facts.mixedCase = 1;
-  text.textBufferFirst = 1;
-  text.textBufferLast = 0;
-  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
-  lastAreaIndex = 0;
+  text_.textBufferFirst = 1;
+  text_.textBufferLast = 0;
+  std::memset(index_.lastKey, 0, sizeof index_.lastKey);
+  index_.lastPosition = 0;
 
   try {
-    text.textBuffer.assign(4096, 0);
-    flagCache.assign(256, 0);
-    indexCache.assign(128, AreaIndexRecord{});
+    text_.textBuffer.assign(4096, 0);
+    flags_.cache.assign(256, 0);
+    index_.cache.assign(128, AreaIndexRecord{});
   } catch (const std::bad_alloc&) {
     return kOpenNoMemory;
   }
-  indexCacheFirst = 1;
-  indexCacheLast = 0;
+  index_.first = 1;
+  index_.last = 0;
 
-  const int64_t indexSize = indexFile.Size();
-  indexRecordLength = std::max<uint32_t>(indexRecordLength, sizeof(AreaIndexRecord));
-  indexCount = indexSize > 0 ? uint32_t(indexSize / int64_t(indexRecordLength)) : 0;
+  CountIndexRecords();
 
-  text.textFromFile = false;
+  text_.textFromFile = false;
   replies.count = 0;
   replies.fileOpen = 0;
   replies.configChanged = 0;
@@ -75,20 +74,19 @@ int MailPacket::Open(const std::string& pathPrefix) {
   }
 
   // The flags file travels back into the packet when it is closed, so read marks survive.
-  flagsFilePath = pathPrefix + "xti";
-  if (!flagsFile.Open(flagsFilePath, "r+b")) {
-    if (platform::FileSize(flagsFilePath) >= 0) return kOpenCannotCreate;  // there, but not writable
+  flags_.path = pathPrefix + "xti";
+  if (!flags_.file.Open(flags_.path, "r+b")) {
+    if (platform::FileSize(flags_.path) >= 0) return kOpenCannotCreate;  // there, but not writable
     const int created = CreateFlagsFile();
     if (created != kOpenOk) return created;
     // Making the file walked every area; the packet still starts with none selected.
     selection.currentIndex = 0;
-    recordCacheFirst = 65535;
-    recordCacheLast = 0;
-    if (!flagsFile.Open(flagsFilePath, "r+b")) return kOpenCannotCreate;
+    ForgetRecordWindow();
+    if (!flags_.file.Open(flags_.path, "r+b")) return kOpenCannotCreate;
   }
 
-  flagCacheFirst = 65535;
-  flagCacheLast = 0;
+  flags_.first = 65535;
+  flags_.last = 0;
   message.references.clear();
   message.messageId.clear();
   message.newsgroups.clear();
@@ -100,29 +98,41 @@ void MailPacket::Close() {
   message.references = {};
   message.messageId = {};
   message.newsgroups = {};
-  text.lines = {};
-  text.cursorLineNumber = 0;
-  text.textFile.Close();
-  text.textFromFile = false;
-  indexCache = {};
-  text.textBuffer = {};
-  text.textBufferFirst = 1;
-  text.textBufferLast = 0;
-  flagCache = {};
-  flagsFile.Close();
+  text_.lines = {};
+  text_.cursorLineNumber = 0;
+  text_.textFile.Close();
+  text_.textFromFile = false;
+  index_.cache = {};
+  text_.textBuffer = {};
+  text_.textBufferFirst = 1;
+  text_.textBufferLast = 0;
+  flags_.cache = {};
+  flags_.file.Close();
   CloseReplyStore();  // a packet left without SaveReplies (a failed open) must not keep the store open
   packetOpen_ = false;
 }
 
 bool MailPacket::ReleaseAreasOrReplyBuilding(bool replyBuilding) {
-  areaFile.Close();
-  areaCache.clear();
-  areaCache.shrink_to_fit();
+  areas_.file.Close();
+  areas_.cache.clear();
+  areas_.cache.shrink_to_fit();
   if (!replyBuilding) return false;
-  text.textBuffer.clear();
-  text.textBuffer.shrink_to_fit();
+  text_.textBuffer.clear();
+  text_.textBuffer.shrink_to_fit();
   CloseReplyStore();
   return true;
+}
+
+void MailPacket::StartReplyBuilding() {
+  text_.textBuffer.assign(kTextWindowSize, 0);
+  EmptyTextWindow(text_);
+  text_.lines.clear();
+  text_.cursorLineNumber = 0;
+  text_.textFromFile = false;
+  std::memset(index_.lastKey, 0, sizeof index_.lastKey);
+  replies.count = 0;
+  replies.fileOpen = 0;
+  replies.configChanged = 0;
 }
 
 bool MailPacket::SaveInfo(const std::string&) { return false; }
@@ -131,8 +141,7 @@ bool MailPacket::SelectArea(const char* areaNumber) {
   const uint32_t p = FindAreaIndex(areaNumber);
   // An area without messages is never "already current", even before any area was selected.
   if (p != 0 && p == selection.currentIndex) return true;
-  recordCacheFirst = 65535;
-  recordCacheLast = 0;
+  ForgetRecordWindow();
   if (p == 0) return false;
   const AreaIndexRecord* record = GetIndexRecord(p);
   if (!record) return false;

@@ -79,14 +79,40 @@ struct MessageText {
 
 // The reply work file while it is open, and whether the offline configuration changed.
 struct ReplyState {
-  uint32_t count = 0;     // stored replies
-  uint8_t fileOpen = 0;  // 1 from LoadReplies to SaveReplies
-  uint8_t fileHeader[kReplyFileHeaderSize] = {};
-  std::string filePath;
+  uint32_t count = 0;                             // stored replies
+  uint8_t fileOpen = 0;                           // 1 from LoadReplies to SaveReplies
+  uint8_t fileHeader[kReplyFileHeaderSize] = {};  // the work file's header (model/replies.h)
+  std::string filePath;                           // the work file
   std::string tailFile;  // where a damaged last record went; empty when there was none
   // 1: the offline configuration or area list was changed since the packet was opened, so there is a
   // reply packet to send even without replies.
   uint8_t configChanged = 0;
+};
+
+// The windows through which the packet's files are read, so that memory stays small whatever the packet's
+// size: 32 area records, 128 index records, 256 flag words (and 4096 bytes of text, model/textwindow.h).
+struct AreaWindow {
+  platform::File file;            // the file that holds the area records
+  std::vector<AreaRecord> cache;  // areas first..last
+  uint32_t headerLength = 0;      // offset of the first area record in the file
+  uint32_t recordLength = 80;     // distance between area records (at least 80)
+  uint32_t size = 0;              // records per window: the smaller of areaCount and 32
+  uint32_t first = 1, last = 0;
+};
+struct IndexWindow {
+  platform::File file;                 // the area index
+  std::vector<AreaIndexRecord> cache;  // positions first..last; empty when first is greater than last
+  uint32_t first = 1, last = 0;
+  uint32_t count = 0;                                // records of the index
+  uint32_t recordLength = sizeof(AreaIndexRecord);  // distance between records
+  char lastKey[6] = {};                              // the area number FindAreaIndex looked up last
+  uint32_t lastPosition = 0;                         // and what it found
+};
+struct FlagWindow {
+  std::string path;             // the flags file: the path prefix and "xti"
+  platform::File file;          // open for update
+  std::vector<uint16_t> cache;  // flag words of global message numbers first..last; empty is 65535, 0
+  uint32_t first = 65535, last = 0;
 };
 
 class MailPacket {
@@ -154,14 +180,16 @@ class MailPacket {
   // otherwise.
   virtual OfflineDoor* Door();
 
-  // Used by the Blue Wave purge of deleted messages.
+  // Used by the Blue Wave purge of deleted messages. DeleteIndexRecord leaves the index's count as it
+  // was; IndexRecordsRemoved then says how many records went.
   void RewriteIndexRecord(uint32_t position, const AreaIndexRecord& record);
   void DeleteIndexRecord(uint32_t position);
-  // The index record at a position (through the index window); null outside 1..indexCount.
+  void IndexRecordsRemoved(uint32_t count);
+  // The index record at a position (through the index window); null outside the index.
   const AreaIndexRecord* GetIndexRecord(uint32_t position);
   // The area (1-based) whose area number is areaNumber, 0 if none.
   uint32_t FindAreaByNumber(const char* areaNumber);
-  // The area record of the current area (the one currentIndex names), null when there is none.
+  // The area record of the current area (the one selection.currentIndex names), null when there is none.
   const AreaRecord* CurrentAreaRecord();
   // From the base part of Open until Close.
   bool PacketIsOpen() const { return packetOpen_; }
@@ -178,38 +206,45 @@ class MailPacket {
   // Appends a record as it stands (importing an old reply packet); replies.count grows once it is on disk.
   bool AppendStoredReply(const StoredReply& record);
 
-  // --- What the packet holds (the formats fill it in Open) ---
+  // --- The packet's records ---
   PacketFacts facts;
   Selection selection;
   MessageText message;
   ReplyState replies;
 
-  // --- Windows and caches ---
-  TextState text;  // line list and text window of the loaded message or file
-  char lastAreaKey[6] = {};
-  uint32_t lastAreaIndex = 0;
-  std::string flagsFilePath;
-  platform::File flagsFile;
-  std::vector<uint16_t> flagCache;
-  uint32_t flagCacheFirst = 65535, flagCacheLast = 0;
-  platform::File indexFile;
-  std::vector<AreaIndexRecord> indexCache;
-  uint32_t indexCacheFirst = 1, indexCacheLast = 0;
-  uint32_t indexCount = 0;
-  // Distance between the area index's records: 14, or more in a Blue Wave .MIX whose header says so
-  // (each record's first 14 bytes are read, the rest is kept as it is).
-  uint32_t indexRecordLength = sizeof(AreaIndexRecord);
-  uint32_t recordCacheFirst = 65535, recordCacheLast = 0;
-  platform::File areaFile;
-  std::vector<AreaRecord> areaCache;
-  uint32_t areaHeaderLength = 0;
-  uint32_t areaRecordLength = 80;
-  uint32_t areaCacheSize = 0;
-  uint32_t areaCacheFirst = 1, areaCacheLast = 0;
-  platform::File replyFile;
-  platform::File messageFile;
+  // The kind of line n of the loaded text (kLineText past its end).
+  uint8_t GetLineKind(uint32_t n) const;
+  // What the windows hold, for tests; the program reaches them only through the operations.
+  const AreaWindow& AreaWindowState() const { return areas_; }
+  const IndexWindow& IndexWindowState() const { return index_; }
+  const FlagWindow& FlagWindowState() const { return flags_; }
+  const TextState& TextWindowState() const { return text_; }
+  const platform::File& MessageFileState() const { return messageFile_; }
 
  protected:
+  // --- For the formats' Open and Close ---
+  // The file that holds the area records: a header of headerLength bytes, then records recordLength
+  // bytes apart (the first 80 of each are read). The window is empty after SetAreaLayout.
+  platform::File& AreaFile() { return areas_.file; }
+  void SetAreaLayout(uint32_t headerLength, uint32_t recordLength);
+  uint32_t AreaHeaderLength() const { return areas_.headerLength; }
+  // An empty area window of the smaller of areaCount and 32 records (std::bad_alloc when it cannot be had).
+  void StartAreaWindow();
+  // The area index; its records lie recordLength bytes apart (14, or more in a Blue Wave .MIX whose header
+  // says so: each record's first 14 bytes are read, the rest is kept as it is).
+  platform::File& IndexFile() { return index_.file; }
+  void SetIndexRecordLength(uint32_t recordLength) { index_.recordLength = recordLength; }
+  // The index's record count from its file's size (the base part of Open does it).
+  void CountIndexRecords();
+  // The file that holds the message texts.
+  platform::File& MessageFile() { return messageFile_; }
+  TextState& TextWindow() { return text_; }
+  // Reply-building mode: the base part of Open does not run, so the format gets the text window, an
+  // empty area key and an empty reply state here (std::bad_alloc when the window cannot be had).
+  void StartReplyBuilding();
+  // The format's own window of message records goes whenever the current area changes.
+  virtual void ForgetRecordWindow() {}
+
   // The flag word of global message number g through the flag window; false when it cannot be read.
   bool ReadFlagWord(uint32_t g, uint16_t& word);
   // Writes a new flags file with the personal flags of every message; an Open result code.
@@ -219,6 +254,13 @@ class MailPacket {
   // they are all that is released; true then, and the format's Close is done.
   bool ReleaseAreasOrReplyBuilding(bool replyBuilding);
 
+ private:
+  AreaWindow areas_;
+  IndexWindow index_;
+  FlagWindow flags_;
+  TextState text_;  // line list and text window of the loaded message or file
+  platform::File messageFile_;
+  platform::File replyFile_;
   bool packetOpen_ = false;
 };
 

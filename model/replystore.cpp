@@ -125,9 +125,9 @@ bool WriteRecordAt(platform::File& file, int64_t offset, const StoredReply& reco
 }
 
 // Closing and opening the file again puts what was written on disk.
-void ReopenReplyFile(MailPacket& packet) {
-  packet.replyFile.Close();
-  if (!packet.replyFile.Open(packet.replies.filePath, "r+b")) packet.replies.fileOpen = 0;
+void ReopenReplyFile(platform::File& file, ReplyState& replies) {
+  file.Close();
+  if (!file.Open(replies.filePath, "r+b")) replies.fileOpen = 0;
 }
 
 // Appends the bytes of a last record cut short to the data directory's "<base>.cut" and cuts the work file
@@ -188,26 +188,26 @@ ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFi
   replies.filePath = path;
   replies.tailFile.clear();
 
-  if (replyFile.Open(path, "r+b")) {
-    const int64_t size = replyFile.Size();
-    if (size >= int64_t(kReplyFileHeaderSize) && replyFile.Seek(0) &&
-        replyFile.ReadExact(replies.fileHeader, kReplyFileHeaderSize)) {
+  if (replyFile_.Open(path, "r+b")) {
+    const int64_t size = replyFile_.Size();
+    if (size >= int64_t(kReplyFileHeaderSize) && replyFile_.Seek(0) &&
+        replyFile_.ReadExact(replies.fileHeader, kReplyFileHeaderSize)) {
       const int64_t records = (size - int64_t(kReplyFileHeaderSize)) / int64_t(kStoredReplySize);
       const int64_t wholeEnd = int64_t(kReplyFileHeaderSize) + records * int64_t(kStoredReplySize);
-      if (wholeEnd != size) replies.tailFile = KeepDamagedTail(replyFile, path, wholeEnd, size);
+      if (wholeEnd != size) replies.tailFile = KeepDamagedTail(replyFile_, path, wholeEnd, size);
       replies.count = uint32_t(std::min<int64_t>(records, UINT32_MAX));
       replies.fileOpen = 1;
       return ReplyStoreOpen::kOpened;
     }
     // Too short to hold its header, so it holds no record either: a fresh header goes over it.
-  } else if (platform::FileSize(path) >= 0 || !replyFile.Open(path, "w+b")) {
+  } else if (platform::FileSize(path) >= 0 || !replyFile_.Open(path, "w+b")) {
     // A file that is there but cannot be written is never replaced.
     return ReplyStoreOpen::kFailed;
   }
 
   platform::RecordToBytes(newHeader, replies.fileHeader);
-  if (!replyFile.Seek(0) || !replyFile.Write(replies.fileHeader, kReplyFileHeaderSize) || !replyFile.Flush()) {
-    replyFile.Close();
+  if (!replyFile_.Seek(0) || !replyFile_.Write(replies.fileHeader, kReplyFileHeaderSize) || !replyFile_.Flush()) {
+    replyFile_.Close();
     return ReplyStoreOpen::kFailed;
   }
   replies.fileOpen = 1;
@@ -215,37 +215,37 @@ ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFi
 }
 
 void MailPacket::CloseReplyStore() {
-  replyFile.Close();
+  replyFile_.Close();
   replies.fileOpen = 0;
 }
 
 bool MailPacket::ReadStoredReply(uint32_t r, StoredReply& record) {
-  if (!replyFile || r == 0 || r > replies.count) return false;
+  if (!replyFile_ || r == 0 || r > replies.count) return false;
   uint8_t bytes[kStoredReplySize];
-  if (!replyFile.Seek(StoredReplyOffset(r)) || !replyFile.ReadExact(bytes, sizeof bytes)) return false;
+  if (!replyFile_.Seek(StoredReplyOffset(r)) || !replyFile_.ReadExact(bytes, sizeof bytes)) return false;
   platform::RecordFromBytes(record, bytes);
   return true;
 }
 
 bool MailPacket::AppendStoredReply(const StoredReply& record) {
-  if (!replyFile) return false;
+  if (!replyFile_) return false;
   const int64_t end = StoredReplyOffset(replies.count + 1);
   // Only whole records lie before the end: bytes that are not ours (a damaged record that could not be
   // kept elsewhere) are never written over.
-  if (replyFile.Size() != end) return false;
-  if (!WriteRecordAt(replyFile, end, record)) {
-    replyFile.Truncate(end);  // no half record is left behind
+  if (replyFile_.Size() != end) return false;
+  if (!WriteRecordAt(replyFile_, end, record)) {
+    replyFile_.Truncate(end);  // no half record is left behind
     return false;
   }
   ++replies.count;
-  ReopenReplyFile(*this);
+  ReopenReplyFile(replyFile_, replies);
   return true;
 }
 
 bool MailPacket::ReadReply(uint32_t r) {
   StoredReply record;
   const bool read = ReadStoredReply(r, record);
-  EmptyTextWindow(text);
+  EmptyTextWindow(text_);
   if (!read) return false;
 
   ReplyHeader& h = CurrentReplyHeader();
@@ -273,7 +273,7 @@ bool MailPacket::ReadReply(uint32_t r) {
 }
 
 void MailPacket::AddReply() {
-  if (!replyFile) return;
+  if (!replyFile_) return;
   const ReplyHeader& h = CurrentReplyHeader();
   StoredReply record = BuildStoredReply(*this, h);
   record.dateWritten = uint32_t(platform::Now());
@@ -287,7 +287,7 @@ void MailPacket::AddReply() {
 }
 
 void MailPacket::UpdateReply(uint32_t r) {
-  if (!replyFile || r == 0 || r > replies.count) return;
+  if (!replyFile_ || r == 0 || r > replies.count) return;
   const ReplyHeader& h = CurrentReplyHeader();
   StoredReply record = BuildStoredReply(*this, h);
   record.dateWritten = uint32_t(platform::Now());
@@ -302,8 +302,8 @@ void MailPacket::UpdateReply(uint32_t r) {
       SetFieldText(record.netAddress, address);
   }
   if (h.replyTo != 0) record.messageAttributes = uint16_t(record.messageAttributes | kStoredIsReply);
-  WriteRecordAt(replyFile, StoredReplyOffset(r), record);
-  ReopenReplyFile(*this);
+  WriteRecordAt(replyFile_, StoredReplyOffset(r), record);
+  ReopenReplyFile(replyFile_, replies);
 }
 
 void MailPacket::SetReplyInactive(uint32_t r, bool on) {
@@ -311,14 +311,14 @@ void MailPacket::SetReplyInactive(uint32_t r, bool on) {
   if (!ReadStoredReply(r, record)) return;
   const uint16_t attributes = record.messageAttributes;
   record.messageAttributes = uint16_t(on ? attributes | kStoredInactive : attributes & ~kStoredInactive);
-  WriteRecordAt(replyFile, StoredReplyOffset(r), record);
+  WriteRecordAt(replyFile_, StoredReplyOffset(r), record);
 }
 
 void MailPacket::DeleteReply(uint32_t r) {
   if (!ReadReply(r)) return;
   const std::string name = CurrentReplyHeader().fileName;
-  if (!RemoveFileRange(replyFile, StoredReplyOffset(r), int64_t(kStoredReplySize))) return;
-  replyFile.Flush();
+  if (!RemoveFileRange(replyFile_, StoredReplyOffset(r), int64_t(kStoredReplySize))) return;
+  replyFile_.Flush();
   --replies.count;
 
   // Several records may share one text (the area requests of some formats): it goes with the last of them.

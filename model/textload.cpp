@@ -41,8 +41,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
 
 class LineBuilder {
  public:
-  LineBuilder(MailPacket& packet, platform::File& file, bool fileMode)
-      : packet_(packet), text_(packet.text), file_(file), fileMode_(fileMode) {
+  LineBuilder(MailPacket& packet, TextState& text, platform::File& file, bool fileMode)
+      : packet_(packet), text_(text), file_(file), fileMode_(fileMode) {
     const TextRules& rules = CurrentFormat().text;
     lfLineEnds_ = rules.lfLineEnds;
     qwk_ = rules.qwkBody;
@@ -464,9 +464,9 @@ class LineBuilder {
 }  // namespace
 
 bool MailPacket::LoadText() {
-  if (text.textFromFile) FreeTextFile();
+  if (text_.textFromFile) FreeTextFile();
   FreeText();
-  EmptyTextWindow(text);  // it may hold another file, or bytes a purge has moved since
+  EmptyTextWindow(text_);  // it may hold another file, or bytes a purge has moved since
   message.lineCount = 0;
   std::memset(message.charsetName, 0, sizeof message.charsetName);
   std::memset(message.intlLine, 0, sizeof message.intlLine);
@@ -475,7 +475,7 @@ bool MailPacket::LoadText() {
   message.references.clear();
   message.messageId.clear();
   message.newsgroups.clear();
-  text.extraReadLength = 0;
+  text_.extraReadLength = 0;
 
   const TextRules& rules = CurrentFormat().text;
   const uint64_t start = selection.textOffset, end = uint64_t(selection.textOffset) + selection.textLength;
@@ -483,35 +483,35 @@ bool MailPacket::LoadText() {
   if (rules.leadingBlank) {
     // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text
     // whose first byte is not a blank is then the whole text.
-    const bool readable = selection.textLength > 0 && FillTextWindow(text, messageFile, start, 1);
-    const uint64_t skip = readable && text.textBuffer[0] == ' ' ? 1 : 0;
-    EmptyTextWindow(text);
-    LineBuilder(*this, messageFile, false).Run(start + skip, std::max(end, start + skip), false, false);
+    const bool readable = selection.textLength > 0 && FillTextWindow(text_, messageFile_, start, 1);
+    const uint64_t skip = readable && text_.textBuffer[0] == ' ' ? 1 : 0;
+    EmptyTextWindow(text_);
+    LineBuilder(*this, text_, messageFile_, false).Run(start + skip, std::max(end, start + skip), false, false);
     return true;
   }
   if (rules.articleHeaders) {
     const bool separator = rules.separatorLine && rules.separatorLine(*this);
     // Until the separator is found the walk may run a little past the length the index gives.
-    LineBuilder(*this, messageFile, false).Run(start, separator ? end + 80 : end, true, separator);
+    LineBuilder(*this, text_, messageFile_, false).Run(start, separator ? end + 80 : end, true, separator);
     return true;
   }
-  LineBuilder(*this, messageFile, false).Run(start, end, false, false);
+  LineBuilder(*this, text_, messageFile_, false).Run(start, end, false, false);
   return true;
 }
 
 bool MailPacket::LoadTextFile(const std::string& path) {
   FreeText();
-  text.textFile.Close();
-  EmptyTextWindow(text);
-  text.extraReadLength = 0;
-  if (!text.textFile.Open(path, "rb")) {
-    text.textFromFile = false;
+  text_.textFile.Close();
+  EmptyTextWindow(text_);
+  text_.extraReadLength = 0;
+  if (!text_.textFile.Open(path, "rb")) {
+    text_.textFromFile = false;
     return false;
   }
-  text.textFromFile = true;
-  const int64_t size = text.textFile.Size();
+  text_.textFromFile = true;
+  const int64_t size = text_.textFile.Size();
   selection.textLength = uint32_t(std::clamp<int64_t>(size, 0, UINT32_MAX));
-  LineBuilder(*this, text.textFile, true).Run(0, selection.textLength, false, false);
+  LineBuilder(*this, text_, text_.textFile, true).Run(0, selection.textLength, false, false);
   return true;
 }
 

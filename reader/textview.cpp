@@ -143,7 +143,7 @@ void DrawTextRow(int row, uint32_t line) {
   char buffer[256];
   std::string text = packet->GetTextLine(buffer, line);
   if (text.empty()) return;
-  const uint8_t kind = line <= packet->text.lines.size() ? packet->text.lines[line - 1].kind : uint8_t(model::kLineText);
+  const uint8_t kind = packet->GetLineKind(line);
   config::TranslateString(text, config::InboundTable());
 
   const config::ConfigRecord& cfg = config::Cfg();

@@ -80,7 +80,7 @@ TEST_F(BlueWaveDamageTest, BrokenFilesDoNotOpen) {
     c.damage(*this);
     EXPECT_EQ(OpenPrefix(Work("MYBBS.")), model::kOpenMissingFiles);
     packet->Close();
-    EXPECT_FALSE(packet->areaFile.IsOpen());
+    EXPECT_FALSE(packet->AreaWindowState().file.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(Work("MYBBS.xti")));
   }
 }

@@ -89,7 +89,7 @@ TEST_F(BlueWaveTest, TextsSkipTheLeadingBlankOrAreWholeWithoutIt) {
 
 TEST_F(BlueWaveTest, BoardsOfOtherHabitsReadLikeTheRest) {
   ASSERT_EQ(Open(testsupport::QuirkyBwPacket()), model::kOpenOk);
-  EXPECT_EQ(packet->indexCount, 3u);
+  EXPECT_EQ(packet->IndexWindowState().count, 3u);
   // The area the .MIX gives 0 messages is an empty area like any other.
   EXPECT_EQ(packet->GetMessageCount("2"), 0u);
   EXPECT_EQ(packet->GetUnreadCount("2"), 0u);
@@ -119,8 +119,8 @@ TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
                {100, 68, 131}, {96, 68, 131}, {200, 168, 210}};  // the window runs on into the next area's records
   for (const Case& c : cases) {
     ASSERT_TRUE(packet->SelectMessage(c.n));
-    EXPECT_EQ(packet->recordCacheFirst, c.first) << c.n;
-    EXPECT_EQ(packet->recordCacheLast, c.last) << c.n;
+    EXPECT_EQ(BlueWave().recordCacheFirst, c.first) << c.n;
+    EXPECT_EQ(BlueWave().recordCacheLast, c.last) << c.n;
     EXPECT_EQ(std::string(model::CurrentHeader().subject), "Subject " + std::to_string(c.n));
   }
   for (uint32_t n = 200; n >= 1; --n) {
@@ -128,7 +128,7 @@ TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
     ASSERT_EQ(std::string(model::CurrentHeader().from), "Sender " + std::to_string(n));
   }
   ASSERT_TRUE(packet->SelectArea("2"));
-  EXPECT_EQ(packet->recordCacheFirst, 65535u);  // a new area starts with an empty window
+  EXPECT_EQ(BlueWave().recordCacheFirst, 65535u);  // a new area starts with an empty window
   ASSERT_TRUE(packet->SelectMessage(10));
   EXPECT_STREQ(model::CurrentHeader().from, "Next 10");
   ASSERT_TRUE(packet->LoadText());
@@ -144,8 +144,8 @@ TEST_F(BlueWaveTest, GettersReadOneRecordWithoutSelecting) {
   ASSERT_TRUE(packet->SelectMessage(3));
 
   EXPECT_EQ(packet->GetMessageNumber(50), 4242u);
-  EXPECT_EQ(packet->recordCacheFirst, 50u);
-  EXPECT_EQ(packet->recordCacheLast, 50u);
+  EXPECT_EQ(BlueWave().recordCacheFirst, 50u);
+  EXPECT_EQ(BlueWave().recordCacheLast, 50u);
   EXPECT_STREQ(packet->GetMessageFrom(50), "Sender 50");
   EXPECT_STREQ(packet->GetMessageTo(50), "Somebody");
   EXPECT_STREQ(packet->GetMessageSubject(49), "Subject 49");
@@ -235,7 +235,7 @@ TEST_F(BlueWaveTest, RemoveMessageTakesTextAndRecordOut) {
   ASSERT_TRUE(packet->SelectMessage(2));
   const uint32_t offset = packet->selection.textOffset, length = packet->selection.textLength;
   packet->RemoveMessage(2);
-  EXPECT_EQ(packet->recordCacheFirst, 65535u);
+  EXPECT_EQ(BlueWave().recordCacheFirst, 65535u);
   EXPECT_EQ(ReadBytes(Work("MYBBS.DAT")), dat.substr(0, offset) + dat.substr(offset + length));
   EXPECT_EQ(ReadBytes(Work("MYBBS.FTI")), fti.substr(0, 186) + fti.substr(2 * 186));
 

@@ -16,7 +16,7 @@ using testsupport::SampleBwPacket;
 TEST_F(BlueWaveTest, OpensAreasIndexAndCounts) {
   ASSERT_EQ(Open(SampleBwPacket()), model::kOpenOk);
   EXPECT_EQ(packet->facts.areaCount, 3u);
-  EXPECT_EQ(packet->indexCount, 2u);  // LOCAL has no messages and is in the .INF only
+  EXPECT_EQ(packet->IndexWindowState().count, 2u);  // LOCAL has no messages and is in the .INF only
   const char* tags[] = {"MAIN", "LOCAL", "C_ECHO"};
   const char* titles[] = {"Main Board", "Local Chat", "C Programming"};
   for (uint32_t a = 1; a <= 3; ++a) {
@@ -165,7 +165,7 @@ TEST_F(BlueWaveTest, RecordLengthFieldsSpaceTheRecords) {
     std::filesystem::remove(Work("MYBBS.xti"));
     ASSERT_EQ(Open(p), model::kOpenOk);
     ASSERT_EQ(packet->facts.areaCount, 3u);
-    EXPECT_EQ(packet->indexCount, 2u);
+    EXPECT_EQ(packet->IndexWindowState().count, 2u);
     EXPECT_EQ(packet->GetAreaTag(2), "LOCAL");
     EXPECT_EQ(packet->GetAreaTitle(3), "C Programming");
     EXPECT_EQ(packet->GetMessageCount("3"), 2u);
@@ -228,14 +228,14 @@ TEST_F(BlueWaveTest, ReplyBuildingOpensOnlyTheHostInformation) {
   EXPECT_STREQ(packet->facts.userName, "Demo User");
   EXPECT_STREQ(packet->facts.systemName, "Lighthouse Point BBS");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYBBS");
-  EXPECT_FALSE(packet->indexFile.IsOpen());
-  EXPECT_FALSE(packet->messageFile.IsOpen());
+  EXPECT_FALSE(packet->IndexWindowState().file.IsOpen());
+  EXPECT_FALSE(packet->MessageFileState().IsOpen());
   EXPECT_EQ(packet->facts.bulletinCount, 0);
-  EXPECT_EQ(packet->text.textBuffer.size(), 4096u);
+  EXPECT_EQ(packet->TextWindowState().textBuffer.size(), 4096u);
   EXPECT_FALSE(std::filesystem::exists(data + "MYBBS.xti"));
   packet->Close();
   packet->Close();  // a second close does nothing
-  EXPECT_FALSE(packet->areaFile.IsOpen());
+  EXPECT_FALSE(packet->AreaWindowState().file.IsOpen());
 }
 
 TEST_F(BlueWaveTest, FindsThePrefixOfTheInfFile) {

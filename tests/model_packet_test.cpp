@@ -81,24 +81,20 @@ class FakePacket : public MailPacket {
   int selects = 0;  // SelectMessage calls, to see whether Open walked the messages
 
   int Open(const std::string& prefix) override {
-    if (!areaFile.Open(prefix + "ARE", "r+b") || !indexFile.Open(prefix + "IDX", "r+b") ||
+    if (!AreaFile().Open(prefix + "ARE", "r+b") || !IndexFile().Open(prefix + "IDX", "r+b") ||
         !headerFile.Open(prefix + "HDR", "rb"))
       return kOpenMissingFiles;
-    facts.areaCount = uint32_t(areaFile.Size() / int64_t(sizeof(AreaRecord)));
-    areaHeaderLength = 0;
-    areaRecordLength = sizeof(AreaRecord);
-    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
-    areaCache.assign(areaCacheSize, AreaRecord{});
-    areaCacheFirst = 1;
-    areaCacheLast = 0;
+    facts.areaCount = uint32_t(AreaFile().Size() / int64_t(sizeof(AreaRecord)));
+    SetAreaLayout(0, sizeof(AreaRecord));
+    StartAreaWindow();
     SetFieldText(facts.userName, user);
     SetFieldText(facts.aliasName, alias);
     return MailPacket::Open(prefix);
   }
   void Close() override {
     headerFile.Close();
-    areaFile.Close();
-    indexFile.Close();
+    AreaFile().Close();
+    IndexFile().Close();
     MailPacket::Close();
   }
   bool SelectMessage(uint32_t n) override {
@@ -404,9 +400,9 @@ TEST_F(PacketModelTest, IndexRecordsAreRewrittenAndDeletedInPlace) {
   packet->DeleteIndexRecord(1);
   EXPECT_EQ(platform::FileSize(dir_.dir() + "FAKE.IDX"), 2 * 14);
   EXPECT_EQ(packet->selection.currentIndex, 0u);
-  EXPECT_EQ(FieldText(packet->lastAreaKey), "");
-  EXPECT_EQ(packet->indexCount, 3u);  // the caller adjusts it
-  packet->indexCount = 2;
+  EXPECT_EQ(FieldText(packet->IndexWindowState().lastKey), "");
+  EXPECT_EQ(packet->IndexWindowState().count, 3u);  // the caller adjusts it
+  packet->IndexRecordsRemoved(1);
   EXPECT_EQ(packet->FindAreaIndex("2"), 1u);
   EXPECT_EQ(packet->FindAreaIndex("1"), 0u);
   EXPECT_EQ(packet->GetMessageCount("2"), 1u);  // the rewritten record moved down with the file
@@ -414,7 +410,7 @@ TEST_F(PacketModelTest, IndexRecordsAreRewrittenAndDeletedInPlace) {
 
   packet->Close();
   packet = Reopen();
-  EXPECT_EQ(packet->indexCount, 2u);
+  EXPECT_EQ(packet->IndexWindowState().count, 2u);
 }
 
 TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
@@ -433,7 +429,7 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
   ASSERT_EQ(messages, 1000);
   auto packet = OpenFake(areas);
   EXPECT_EQ(packet->facts.areaCount, 300u);
-  EXPECT_EQ(packet->indexCount, 240u);
+  EXPECT_EQ(packet->IndexWindowState().count, 240u);
 
   // Backwards and then forwards, so every window is refilled from both sides.
   for (int pass = 0; pass < 2; ++pass)
@@ -442,8 +438,8 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
       ASSERT_EQ(packet->GetAreaTag(uint32_t(a)), "TAG" + std::to_string(a));
       ASSERT_EQ(packet->GetArea(uint32_t(a))->areaNumber, std::to_string(a * 3));
     }
-  EXPECT_LE(packet->areaCache.size(), 32u);
-  EXPECT_LE(packet->areaCacheLast - packet->areaCacheFirst + 1, 32u);
+  EXPECT_LE(packet->AreaWindowState().cache.size(), 32u);
+  EXPECT_LE(packet->AreaWindowState().last - packet->AreaWindowState().first + 1, 32u);
 
   // Every message gets a word of its own, written in one direction and read in the other.
   uint32_t global = 0;
@@ -470,10 +466,10 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
     }
   }
   EXPECT_EQ(global, 1000u);
-  EXPECT_EQ(packet->indexCache.size(), 128u);
-  EXPECT_EQ(packet->flagCache.size(), 256u);
-  EXPECT_LE(packet->indexCacheLast - packet->indexCacheFirst + 1, 128u);
-  EXPECT_LE(packet->flagCacheLast - packet->flagCacheFirst + 1, 256u);
+  EXPECT_EQ(packet->IndexWindowState().cache.size(), 128u);
+  EXPECT_EQ(packet->FlagWindowState().cache.size(), 256u);
+  EXPECT_LE(packet->IndexWindowState().last - packet->IndexWindowState().first + 1, 128u);
+  EXPECT_LE(packet->FlagWindowState().last - packet->FlagWindowState().first + 1, 256u);
   EXPECT_EQ(FlagsFileWords().size(), 1000u);
 }
 
@@ -531,9 +527,9 @@ TEST_F(PacketModelTest, BaseOperationsOfALaterFormatDoNothing) {
   EXPECT_TRUE(packet->PacketIsOpen());
   packet->Close();
   EXPECT_FALSE(packet->PacketIsOpen());
-  EXPECT_TRUE(packet->flagCache.empty());
-  EXPECT_TRUE(packet->indexCache.empty());
-  EXPECT_TRUE(packet->text.textBuffer.empty());
+  EXPECT_TRUE(packet->FlagWindowState().cache.empty());
+  EXPECT_TRUE(packet->IndexWindowState().cache.empty());
+  EXPECT_TRUE(packet->TextWindowState().textBuffer.empty());
 }
 
 }  // namespace

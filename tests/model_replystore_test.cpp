@@ -19,6 +19,7 @@
 #include "platform/endian.h"
 #include "platform/fileutil.h"
 #include "support/fixture.h"
+#include "support/test_packet.h"
 
 using namespace model;
 using formats::kBlueWave;
@@ -114,16 +115,15 @@ class ReplyStoreTest : public ::testing::Test {
   }
 
   // A packet that knows the three areas; its reply store is not open yet.
-  std::unique_ptr<MailPacket> MakePacket() {
-    auto packet = std::make_unique<MailPacket>();
-    EXPECT_TRUE(packet->areaFile.Open(home_.file("AREAS"), "rb"));
+  std::unique_ptr<testsupport::TestPacket> MakePacket() {
+    auto packet = std::make_unique<testsupport::TestPacket>();
+    EXPECT_TRUE(packet->AreaFile().Open(home_.file("AREAS"), "rb"));
     packet->facts.areaCount = std::size(kAreas);
-    packet->areaCacheSize = packet->facts.areaCount;
-    packet->areaCache.assign(packet->facts.areaCount, AreaRecord{});
+    packet->StartAreaWindow();
     return packet;
   }
   ReplyStoreOpen OpenStore(MailPacket& packet) { return packet.OpenReplyStore(WorkFile(), SampleHeader(0x5A)); }
-  MailPacket& Packet() { return *packet_; }
+  testsupport::TestPacket& Packet() { return *packet_; }
 
   std::string WorkFile() const { return replies_.dir() + "MYBBS.upl"; }
   int64_t WorkFileSize() const { return platform::FileSize(WorkFile()); }
@@ -177,7 +177,7 @@ class ReplyStoreTest : public ::testing::Test {
   const MailPacket& Packet() const { return *packet_; }
 
   TempDir home_, replies_, data_;
-  std::unique_ptr<MailPacket> packet_;
+  std::unique_ptr<testsupport::TestPacket> packet_;
 };
 
 TEST_F(ReplyStoreTest, StoredRecordIsLaidOutByteForByte) {
@@ -301,8 +301,8 @@ TEST_F(ReplyStoreTest, ReadReplyFillsTheReplyHeader) {
   h.replyStatus = kReplyNetmail | kReplyPrivate;
   h.netmailAttributes = kChoiceImmediate | kChoiceFileAttach;
   Store(h);
-  Packet().text.textBufferFirst = 100;
-  Packet().text.textBufferLast = 200;
+  Packet().TextWindow().textBufferFirst = 100;
+  Packet().TextWindow().textBufferLast = 200;
 
   CurrentReplyHeader() = ReplyHeader{};
   ASSERT_TRUE(Packet().ReadReply(1));
@@ -318,8 +318,8 @@ TEST_F(ReplyStoreTest, ReadReplyFillsTheReplyHeader) {
   EXPECT_EQ(read.fileName, "00007.MSG");
   EXPECT_EQ(read.replyStatus, kReplyNetmail | kReplyPrivate);
   EXPECT_EQ(read.netmailAttributes, kChoiceImmediate | kChoiceFileAttach);
-  EXPECT_EQ(Packet().text.textBufferFirst, 1u);  // the text window is emptied
-  EXPECT_EQ(Packet().text.textBufferLast, 0u);
+  EXPECT_EQ(Packet().TextWindowState().textBufferFirst, 1u);  // the text window is emptied
+  EXPECT_EQ(Packet().TextWindowState().textBufferLast, 0u);
 
   // Outside the store nothing is read and the header stays.
   EXPECT_FALSE(Packet().ReadReply(0));

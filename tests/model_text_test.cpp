@@ -12,6 +12,7 @@
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
 #include "support/fixture.h"
+#include "support/test_packet.h"
 
 using namespace model;
 using formats::kBlueWave;
@@ -65,7 +66,7 @@ class TextTest : public ::testing::Test {
       platform::File f(path, "wb");
       EXPECT_TRUE(f.Write(kBefore + body + kAfter));
     }
-    packet_.messageFile.Open(path, "rb");
+    packet_.MessageFile().Open(path, "rb");
     packet_.selection.textOffset = uint32_t(kBefore.size());
     packet_.selection.textLength = uint32_t(body.size());
     return packet_.LoadText();
@@ -76,7 +77,7 @@ class TextTest : public ::testing::Test {
     char buffer[256];
     for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       packet_.GetTextLine(buffer, n);
-      out.emplace_back(buffer, packet_.text.lines[n - 1].kind);
+      out.emplace_back(buffer, packet_.TextWindowState().lines[n - 1].kind);
     }
     return out;
   }
@@ -86,13 +87,13 @@ class TextTest : public ::testing::Test {
     char buffer[256];
     for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       packet_.GetFileLine(buffer, n);
-      out.emplace_back(buffer, packet_.text.lines[n - 1].kind);
+      out.emplace_back(buffer, packet_.TextWindowState().lines[n - 1].kind);
     }
     return out;
   }
 
   TempDir dir_;
-  MailPacket packet_;
+  testsupport::TestPacket packet_;
 };
 
 struct TextCase {
@@ -246,12 +247,12 @@ TEST_F(MessageTextTest, BlueWaveTextsStartWithABlankOrAreWhole) {
   formats::UsePacketFormat(kBlueWave);
   ASSERT_TRUE(Load(" Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
-  EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size() + 1);
+  EXPECT_EQ(packet_.TextWindowState().lines[0].offset, kBefore.size() + 1);
 
   // Written without the blank by some boards: the whole text.
   ASSERT_TRUE(Load("Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
-  EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size());
+  EXPECT_EQ(packet_.TextWindowState().lines[0].offset, kBefore.size());
 
   EXPECT_TRUE(Load(" "));  // just the blank: an empty message
   EXPECT_EQ(Shown(), (Lines{{"", 0}}));
@@ -333,7 +334,7 @@ TEST_F(MessageTextTest, TextsPastTheEndOfTheFileAreShortOrEmpty) {
     platform::File f(path, "wb");
     ASSERT_TRUE(f.Write(std::string(" First line\rSecond line\r")));
   }
-  packet_.messageFile.Open(path, "rb");
+  packet_.MessageFile().Open(path, "rb");
   for (uint8_t type : {uint8_t(kHippo), uint8_t(kBlueWave), uint8_t(kSoup), uint8_t(kQwk)}) {
     SCOPED_TRACE(int(type));
     formats::UsePacketFormat(type);
@@ -361,7 +362,7 @@ TEST_F(MessageTextTest, NoLineCoversMoreThan255Bytes) {
   std::string all;
   for (const auto& [line, kind] : Shown()) all += line;
   EXPECT_EQ(all, "abcd" + std::string(600, 'x'));
-  for (const TextLine& line : packet_.text.lines) EXPECT_LE(line.length, 255);
+  for (const TextLine& line : packet_.TextWindowState().lines) EXPECT_LE(line.length, 255);
 }
 
 TEST_F(MessageTextTest, LinesAreFetchedByNumberInAnyOrder) {
@@ -373,9 +374,9 @@ TEST_F(MessageTextTest, LinesAreFetchedByNumberInAnyOrder) {
   for (uint32_t n : {400u, 1u, 200u, 399u, 2u, 137u})
     EXPECT_EQ(std::string(packet_.GetTextLine(buffer, n)), "Line number " + std::to_string(n) + " of a long message");
   EXPECT_EQ(packet_.GetTextLine(nullptr, 5), nullptr);
-  EXPECT_EQ(packet_.text.cursorLineNumber, 5u);
+  EXPECT_EQ(packet_.TextWindowState().cursorLineNumber, 5u);
   EXPECT_STREQ(packet_.GetTextLine(buffer, 401), "");
-  EXPECT_EQ(packet_.text.cursorLineNumber, 400u);
+  EXPECT_EQ(packet_.TextWindowState().cursorLineNumber, 400u);
   packet_.FreeText();
   EXPECT_STREQ(packet_.GetTextLine(buffer, 1), "");
 }
@@ -397,11 +398,11 @@ class SoupTextTest : public MessageTextTest {
       platform::File g(dir_.file("soup.mix"), "wb");
       ASSERT_TRUE(g.Write(&index, sizeof index));
     }
-    packet_.areaFile.Open(dir_.file("soup.inf"), "rb");
-    packet_.indexFile.Open(dir_.file("soup.mix"), "rb");
+    packet_.AreaFile().Open(dir_.file("soup.inf"), "rb");
+    packet_.IndexFile().Open(dir_.file("soup.mix"), "rb");
     packet_.facts.areaCount = 1;
-    packet_.indexCount = 1;
-    packet_.areaCacheSize = 1;
+    packet_.CountIndexRecords();
+    packet_.StartAreaWindow();
     packet_.selection.currentIndex = 1;
     formats::UsePacketFormat(kSoup);
   }
@@ -419,7 +420,7 @@ TEST_F(SoupTextTest, HeaderBlockIsHiddenAndItsValuesKept) {
     platform::File f(path, "wb");
     ASSERT_TRUE(f.Write(separator + article + "#! rnews 5\nNEXT!"));
   }
-  packet_.messageFile.Open(path, "rb");
+  packet_.MessageFile().Open(path, "rb");
   packet_.selection.textOffset = 0;
   packet_.selection.textLength = uint32_t(article.size());
   ASSERT_TRUE(packet_.LoadText());
@@ -427,7 +428,7 @@ TEST_F(SoupTextTest, HeaderBlockIsHiddenAndItsValuesKept) {
   EXPECT_EQ(packet_.message.newsgroups, "comp.misc,alt.test");
   EXPECT_EQ(packet_.message.messageId, "<1@y.z>");
   EXPECT_EQ(packet_.message.references, "<0@y.z>");
-  EXPECT_EQ(packet_.text.extraReadLength, separator.size());
+  EXPECT_EQ(packet_.TextWindowState().extraReadLength, separator.size());
 
   TextOptions().showHiddenLines = true;
   ASSERT_TRUE(packet_.LoadText());
@@ -486,7 +487,7 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
     formats::UsePacketFormat(c.type);
     TextOptions().showHiddenLines = c.showHidden;
     ASSERT_TRUE(LoadFile(c.text));
-    EXPECT_TRUE(packet_.text.textFromFile);
+    EXPECT_TRUE(packet_.TextWindowState().textFromFile);
     EXPECT_EQ(packet_.selection.textLength, c.text.size());
     EXPECT_EQ(ShownFile(), c.lines);
   }
@@ -499,24 +500,24 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
 
 TEST_F(TextFileTest, MissingFilesAndFreeing) {
   EXPECT_FALSE(packet_.LoadTextFile(dir_.file("nothing.txt")));
-  EXPECT_FALSE(packet_.text.textFromFile);
+  EXPECT_FALSE(packet_.TextWindowState().textFromFile);
 
   TextOptions().rot13Display = true;
   ASSERT_TRUE(LoadFile("Abc\r\n"));
   char buffer[256];
   EXPECT_STREQ(packet_.GetFileLine(buffer, 1), "Nop");
   packet_.FreeTextFile();
-  EXPECT_FALSE(packet_.text.textFromFile);
-  EXPECT_FALSE(packet_.text.textFile.IsOpen());
-  EXPECT_TRUE(packet_.text.lines.empty());
-  EXPECT_EQ(packet_.text.textBufferFirst, 1u);
-  EXPECT_EQ(packet_.text.textBufferLast, 0u);
+  EXPECT_FALSE(packet_.TextWindowState().textFromFile);
+  EXPECT_FALSE(packet_.TextWindowState().textFile.IsOpen());
+  EXPECT_TRUE(packet_.TextWindowState().lines.empty());
+  EXPECT_EQ(packet_.TextWindowState().textBufferFirst, 1u);
+  EXPECT_EQ(packet_.TextWindowState().textBufferLast, 0u);
 
   // Loading a message text after a file frees the file.
   ASSERT_TRUE(LoadFile("File line\r\n"));
   TextOptions().rot13Display = false;
   ASSERT_TRUE(Load("Message line\r"));
-  EXPECT_FALSE(packet_.text.textFromFile);
+  EXPECT_FALSE(packet_.TextWindowState().textFromFile);
   EXPECT_EQ(Shown(), (Lines{{"Message line", 0}}));
 }
 
@@ -542,11 +543,11 @@ TEST_F(MessageTextTest, ArbitraryBytesStayInsideTheText) {
     TextOptions().showHiddenLines = round % 5 == 0;
     TextOptions().rot13Display = round % 7 == 0;
     Load(body);
-    ASSERT_EQ(packet_.text.lines.size(), std::max<size_t>(packet_.message.lineCount, 1)) << round;
-    const uint64_t first = kBefore.size(), last = first + body.size() + packet_.text.extraReadLength;
+    ASSERT_EQ(packet_.TextWindowState().lines.size(), std::max<size_t>(packet_.message.lineCount, 1)) << round;
+    const uint64_t first = kBefore.size(), last = first + body.size() + packet_.TextWindowState().extraReadLength;
     char buffer[256];
     for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
-      const TextLine& line = packet_.text.lines[n - 1];
+      const TextLine& line = packet_.TextWindowState().lines[n - 1];
       ASSERT_GE(line.offset, first) << round;
       ASSERT_LE(line.offset + line.length, last) << round;
       ASSERT_LE(line.kind, kLineEmphasis);

@@ -394,7 +394,7 @@ TEST_F(QwkTest, ReplyBuildingOpensTheHostInformationAlone) {
   EXPECT_EQ(packet->GetAreaTitle(4), "Offline Readers");
   EXPECT_EQ(packet->GetAreaTag(4), "1000");
   EXPECT_EQ(packet->facts.fromToLength, 25);
-  EXPECT_EQ(packet->indexCount, 0u);
+  EXPECT_EQ(packet->IndexWindowState().count, 0u);
   EXPECT_FALSE(packet->SelectArea("0"));
   // The host information stays as it was.
   EXPECT_EQ(platform::FileSize(data + "MYQWK.inf"), 1230 + 4 * 80);

@@ -125,7 +125,7 @@ TEST_F(PurgeTest, MarkedMessagesLeaveEveryFileAndTheRestReadsAsBefore) {
     model::MailPacket& packet = Current();
 
     EXPECT_EQ(packet.facts.areaCount, 4u);  // every area keeps its record
-    EXPECT_EQ(packet.indexCount, 2u);
+    EXPECT_EQ(packet.IndexWindowState().count, 2u);
     EXPECT_EQ(packet.FindAreaIndex("3"), 0u);
     EXPECT_FALSE(packet.SelectArea("3"));
     EXPECT_EQ(packet.GetMessageCount("3"), 0u);
@@ -183,7 +183,7 @@ TEST_F(PurgeTest, OnlyTheLastMessageOfThePacket) {
   ASSERT_TRUE(Current().SelectArea("4"));
   EXPECT_EQ(Current().GetMessageCount("4"), 1u);
   EXPECT_EQ(Text(1), std::vector<std::string>{"Ninth"});
-  EXPECT_EQ(Current().indexCount, 3u);
+  EXPECT_EQ(Current().IndexWindowState().count, 3u);
   ASSERT_TRUE(Current().SelectArea("1"));
   EXPECT_EQ(Current().GetMessageCount("1"), 5u);
   EXPECT_EQ(Text(5), std::vector<std::string>{"Fifth"});

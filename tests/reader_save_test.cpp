@@ -377,7 +377,7 @@ TEST_F(SaveReplyTest, WritesTheReplyTemplateAndTheReplyFileAt79Columns) {
   reader::SaveReplyToFile();
   EXPECT_EQ(ReadBytes(Home("rep-MAIN.txt")), "To: Olli Rantanen / Subj: Re: Maintenance\n" + kText);
   // The reply file is loaded again for the screen; the message's flags are not touched.
-  EXPECT_TRUE(Packet().text.textFromFile);
+  EXPECT_TRUE(Packet().TextWindowState().textFromFile);
   EXPECT_EQ(Packet().message.lineCount, 2u);
   EXPECT_EQ(Packet().GetMessageFlags(2), before);
 }

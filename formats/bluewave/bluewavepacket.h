@@ -64,11 +64,13 @@ class BlueWavePacket : public model::MailPacket, public model::OfflineDoor {
 
   platform::File recordFile;                     // the .FTI
   std::vector<bluewave::FtiRecord> recordCache;  // messages recordCacheFirst..recordCacheLast of the area
+  uint32_t recordCacheFirst = 65535, recordCacheLast = 0;  // empty: 65535, 0
   // What only the .OLC carries (new-files list type, largest packet, automatic macros), from
   // LoadOfflineConfig until SaveOfflineConfig.
   bluewave::OlcExtras offlineExtras;
 
  private:
+  void ForgetRecordWindow() override;
   int OpenFiles(const std::string& pathPrefix);
   void TakeHeaderFields(const std::string& pathPrefix);
   void CollectBulletins();

@@ -29,8 +29,8 @@ bool BlueWavePacket::SaveInfo(const std::string& path) {
   platform::RecordFromBytes(header, facts.packetInfo);
   if (header.infoHeaderLength > kInfHeaderSize) header.infoHeaderLength = uint16_t(kInfHeaderSize);
   bool ok = out.Write(&header, sizeof header);
-  if (ok && areaFile && areaFile.Seek(areaHeaderLength)) {
-    while (size_t got = areaFile.Read(block.data(), block.size())) {
+  if (ok && AreaFile() && AreaFile().Seek(AreaHeaderLength())) {
+    while (size_t got = AreaFile().Read(block.data(), block.size())) {
       if (!(ok = out.Write(block.data(), got))) break;
     }
   }

@@ -31,6 +31,11 @@ void StripBlueWaveRe(char* subject) {
 
 }  // namespace
 
+void BlueWavePacket::ForgetRecordWindow() {
+  recordCacheFirst = 65535;
+  recordCacheLast = 0;
+}
+
 int64_t BlueWavePacket::RecordOffset(uint32_t n) const {
   return (int64_t(selection.firstMessage) + n - 1) * messageRecordLength_;
 }
@@ -191,11 +196,11 @@ void BlueWavePacket::StoreTextPointer(uint32_t n) {
 }
 
 void BlueWavePacket::RemoveMessage(uint32_t n) {
-  if (!messageFile || !recordFile || n == 0) return;
+  if (!MessageFile() || !recordFile || n == 0) return;
   uint32_t offset = selection.textOffset, length = selection.textLength;
   ClipText(offset, length);
-  if (length > 0) model::RemoveFileRange(messageFile, offset, length);
-  datSize_ = messageFile.Size();
+  if (length > 0) model::RemoveFileRange(MessageFile(), offset, length);
+  datSize_ = MessageFile().Size();
   const int64_t record = RecordOffset(n), ftiSize = recordFile.Size();
   if (record < ftiSize)
     model::RemoveFileRange(recordFile, record, std::min<int64_t>(messageRecordLength_, ftiSize - record));

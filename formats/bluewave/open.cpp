@@ -56,10 +56,10 @@ BlueWavePacket::~BlueWavePacket() { Close(); }
 
 int BlueWavePacket::OpenFiles(const std::string& pathPrefix) {
   infPath_ = pathPrefix + "inf";
-  if (!areaFile.Open(infPath_, "r+b")) return model::kOpenMissingFiles;
+  if (!AreaFile().Open(infPath_, "r+b")) return model::kOpenMissingFiles;
   if (replyBuilding_) return model::kOpenOk;
-  if (!recordFile.Open(pathPrefix + "fti", "r+b") || !messageFile.Open(pathPrefix + "dat", "r+b") ||
-      !indexFile.Open(pathPrefix + "mix", "r+b"))
+  if (!recordFile.Open(pathPrefix + "fti", "r+b") || !MessageFile().Open(pathPrefix + "dat", "r+b") ||
+      !IndexFile().Open(pathPrefix + "mix", "r+b"))
     return model::kOpenMissingFiles;
   return model::kOpenOk;
 }
@@ -91,37 +91,26 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
 
   facts.bulletinCount = 0;
   replies.count = 0;
-  if (!areaFile.Seek(0) || !areaFile.ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  if (!AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
   InfHeader header;
   platform::RecordFromBytes(header, facts.packetInfo);
-  areaHeaderLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
-  areaRecordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
+  const uint32_t headerLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
+  const uint32_t recordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
+  SetAreaLayout(headerLength, recordLength);
   // Longer message and index records are read with their extra bytes skipped.
   messageRecordLength_ = std::max<uint32_t>(header.messageRecordLength, kFtiRecordSize);
-  indexRecordLength = std::max<uint32_t>(header.indexRecordLength, kMixRecordSize);
+  SetIndexRecordLength(std::max<uint32_t>(header.indexRecordLength, kMixRecordSize));
 
   TakeHeaderFields(pathPrefix);
-  int64_t infSize = areaFile.Size();
-  facts.areaCount = infSize > int64_t(areaHeaderLength) ? uint32_t((infSize - areaHeaderLength) / areaRecordLength) : 0;
+  int64_t infSize = AreaFile().Size();
+  facts.areaCount = infSize > int64_t(headerLength) ? uint32_t((infSize - headerLength) / recordLength) : 0;
   if (!replyBuilding_) CollectBulletins();
 
   try {
     selection.currentIndex = 0;
-    areaCacheFirst = 1;
-    areaCacheLast = 0;
-    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    StartAreaWindow();
     if (replyBuilding_) {
-      text.textBuffer.assign(4096, 0);
-      text.textBufferFirst = 1;
-      text.textBufferLast = 0;
-      text.lines.clear();
-      text.cursorLineNumber = 0;
-      text.textFromFile = false;
-      lastAreaKey[0] = 0;
-      replies.count = 0;
-      replies.fileOpen = 0;
-      replies.configChanged = 0;
+      StartReplyBuilding();
       return model::kOpenOk;
     }
     recordCacheFirst = 65535;
@@ -131,7 +120,7 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
   }
-  datSize_ = messageFile.Size();
+  datSize_ = MessageFile().Size();
   ftiRecords_ = std::max<int64_t>(recordFile.Size(), 0) / messageRecordLength_;
   return MailPacket::Open(pathPrefix);
 }
@@ -141,8 +130,8 @@ void BlueWavePacket::Close() {
   opened_ = false;
   if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
   recordFile.Close();
-  messageFile.Close();
-  indexFile.Close();
+  MessageFile().Close();
+  IndexFile().Close();
   recordCache.clear();
   recordCache.shrink_to_fit();
   recordBytes_.clear();

@@ -53,7 +53,7 @@ class Purge {
       }
       PurgeArea(platform::FieldText(packet_.GetArea(area)->areaNumber));
     }
-    packet_.indexCount -= std::min(packet_.indexCount, deletedIndexRecords_);
+    packet_.IndexRecordsRemoved(deletedIndexRecords_);
     // The next selection must read the changed index afresh.
     packet_.selection.currentIndex = 0;
     return removedMessages_ > 0;

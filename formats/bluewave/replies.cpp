@@ -110,7 +110,7 @@ InfHeader BlueWavePacket::Info() const {
 
 void BlueWavePacket::LoadReplies() {
   if (replies.fileOpen) return;
-  text.textFromFile = false;
+  TextWindow().textFromFile = false;
   // The upload file of a reply packet taken in at opening is this very file: it is simply opened.
   const std::string path = ReplyWorkPath(kUploadExtension);
   TakeForeignLayout(path);

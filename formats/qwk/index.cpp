@@ -103,7 +103,7 @@ void QwkPacket::PrepareIndexFiles() {
     // The board's index files cover the conferences it sent; without any, every header is walked.
     if (!indexed.Empty() && listed_.Within(indexed)) return;
   }
-  if (!messageFile) return;
+  if (!MessageFile()) return;
 
   // Every header is visited: its block count leads to the next one. A conference that has an index file
   // of the board's keeps it; the others get theirs here, in the order their messages come.
@@ -135,7 +135,7 @@ void QwkPacket::PrepareIndexFiles() {
 }
 
 int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
-  if (!indexFile.Open(pathPrefix + "mix", "w+b")) return model::kOpenCannotCreate;
+  if (!IndexFile().Open(pathPrefix + "mix", "w+b")) return model::kOpenCannotCreate;
   const ConferenceSet indexed = qwk::IndexedConferences(dir_);
   // The personal count knows the alias the preferences give this board.
   config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
@@ -173,10 +173,10 @@ int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
     record.messageCount = uint16_t(count);
     record.personalCount = uint16_t(std::min<uint32_t>(personal, 65535));
     record.firstMessageRef = before;
-    if (!indexFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+    if (!IndexFile().Write(&record, sizeof record)) return model::kOpenWriteFailed;
     before += count;
   }
-  if (!indexFile.Flush()) return model::kOpenWriteFailed;
+  if (!IndexFile().Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
 }
 

@@ -83,7 +83,7 @@ int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
 
   FillPacketInfo();
   infPath_ = platform::FieldText(config::Cfg().dataDir) + model::PacketState().packetBaseName + ".inf";
-  if (!areaFile.Open(infPath_, "w+b") || !areaFile.Write(facts.packetInfo, kInfHeaderSize))
+  if (!AreaFile().Open(infPath_, "w+b") || !AreaFile().Write(facts.packetInfo, kInfHeaderSize))
     return model::kOpenMissingFiles;
 
   // A list shorter than it claims ends with the file; the file names after it are then missing too.
@@ -94,13 +94,13 @@ int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
       if (int result = AddConferenceArea(conference); result != model::kOpenOk) return result;
     bulletinFiles = qwk::ReadControlFiles(lines);
   }
-  if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  if (!AreaFile().Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
 }
 
 int QwkPacket::AddConferenceArea(const qwk::Conference& conference) {
   const model::AreaRecord record = ConferenceRecord(conference);
-  if (!areaFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+  if (!AreaFile().Write(&record, sizeof record)) return model::kOpenWriteFailed;
   listed_.Add(conference.number);
   ++facts.areaCount;
   return model::kOpenOk;
@@ -116,22 +116,19 @@ int QwkPacket::AddUnlistedConferences() {
       return result;
   }
   if (facts.areaCount == before) return model::kOpenOk;
-  if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  if (!AreaFile().Flush()) return model::kOpenWriteFailed;
   try {
-    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    StartAreaWindow();
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
   }
-  areaCacheFirst = 1;
-  areaCacheLast = 0;
   return model::kOpenOk;
 }
 
 int QwkPacket::OpenForReplies(const std::string& pathPrefix) {
   infPath_ = pathPrefix + "inf";
-  if (!areaFile.Open(infPath_, "r+b")) return model::kOpenMissingFiles;
-  if (!areaFile.Seek(0) || !areaFile.ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  if (!AreaFile().Open(infPath_, "r+b")) return model::kOpenMissingFiles;
+  if (!AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
   InfHeader header;
   platform::RecordFromBytes(header, facts.packetInfo);
   CopyName(facts.userName, header.loginName);
@@ -143,24 +140,14 @@ int QwkPacket::OpenForReplies(const std::string& pathPrefix) {
   // What the door accepted is not kept with the board; replies go out upper-cased unless the settings
   // say the board takes mixed case.
   facts.mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
-  const int64_t size = areaFile.Size();
+  const int64_t size = AreaFile().Size();
   facts.areaCount = size > int64_t(kInfHeaderSize) ? uint32_t((size - kInfHeaderSize) / sizeof(model::AreaRecord)) : 0;
   try {
-    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
-    text.textBuffer.assign(model::kTextWindowSize, 0);
+    StartAreaWindow();
+    StartReplyBuilding();
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
   }
-  text.textBufferFirst = 1;
-  text.textBufferLast = 0;
-  text.lines.clear();
-  text.cursorLineNumber = 0;
-  text.textFromFile = false;
-  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
-  replies.count = 0;
-  replies.fileOpen = 0;
-  replies.configChanged = 0;
   return model::kOpenOk;
 }
 

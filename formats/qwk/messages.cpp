@@ -56,11 +56,11 @@ std::string QwkDisplayName(std::string_view name) {
 
 bool QwkPacket::ReadBlock(uint32_t block, MessageBlock& header) {
   // Block 1 is the packet's notice, never a message.
-  if (block < 2 || !messageFile) return false;
+  if (block < 2 || !MessageFile()) return false;
   const int64_t offset = int64_t(block - 1) * kBlockSize;
   if (offset + int64_t(kBlockSize) > messagesSize_) return false;
   uint8_t bytes[kBlockSize];
-  if (!messageFile.Seek(offset) || !messageFile.ReadExact(bytes, sizeof bytes)) return false;
+  if (!MessageFile().Seek(offset) || !MessageFile().ReadExact(bytes, sizeof bytes)) return false;
   platform::RecordFromBytes(header, bytes);
   return true;
 }

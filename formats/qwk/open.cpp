@@ -32,10 +32,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   replyBuilding_ = model::PacketState().replyBuildMode;
   facts.fromToLength = 25;
   facts.subjectLength = 25;
-  areaHeaderLength = model::kPacketInfoSize;
-  areaRecordLength = sizeof(model::AreaRecord);
-  areaCacheFirst = 1;
-  areaCacheLast = 0;
+  SetAreaLayout(model::kPacketInfoSize, sizeof(model::AreaRecord));
   ForgetIndexFile();
   if (replyBuilding_) return OpenForReplies(pathPrefix);
 
@@ -50,9 +47,9 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   // An empty packet may come without MESSAGES.DAT: it still has its conferences. Header blocks are
   // read one at a time and exactly, so the file is read without a stream buffer that would pull in text.
   messagesSize_ = 0;
-  if (messageFile.Open(dir_ + "messages.dat", "rb")) {
-    std::setvbuf(messageFile.Handle(), nullptr, _IONBF, 0);
-    messagesSize_ = std::max<int64_t>(messageFile.Size(), 0);
+  if (MessageFile().Open(dir_ + "messages.dat", "rb")) {
+    std::setvbuf(MessageFile().Handle(), nullptr, _IONBF, 0);
+    messagesSize_ = std::max<int64_t>(MessageFile().Size(), 0);
   }
 
   ReadDoorId();
@@ -60,8 +57,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   std::vector<std::string> controlFiles;
   if (int result = ReadControl(controlFiles); result != model::kOpenOk) return result;
   try {
-    areaCacheSize = std::min<uint32_t>(facts.areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    StartAreaWindow();
     ndxBlocks.assign(kEntryWindowSize, 0);
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
@@ -77,8 +73,8 @@ void QwkPacket::Close() {
   if (!opened_) return;
   opened_ = false;
   if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
-  messageFile.Close();
-  indexFile.Close();
+  MessageFile().Close();
+  IndexFile().Close();
   ForgetIndexFile();
   longHeaders_.Clear();
   ndxBlocks.clear();

@@ -148,7 +148,7 @@ bool WriteReply(platform::File& out, const model::StoredReply& reply, platform::
 void QwkPacket::LoadReplies() {
   if (replies.fileOpen) return;
   replies.count = 0;
-  text.textFromFile = false;
+  TextWindow().textFromFile = false;
   // Every format but Blue Wave leaves the work file's header zero.
   if (OpenReplyStore(model::ReplyWorkFilePath(), model::ReplyFileHeader{}) != model::ReplyStoreOpen::kCreated) return;
   // A reply packet taken in at opening has just been unpacked into the reply work directory.
