@@ -54,14 +54,14 @@ uint32_t PointAfterDot(std::string_view text) {
 // The point the reader shows for the sender: the packet's origin point, else the one of the sender's
 // address on the INTL line, else the one in the message id.
 uint16_t SenderPoint(const model::MailPacket& packet) {
-  if (packet.originPoint != 0) return uint16_t(packet.originPoint);
-  const std::string intl = platform::FieldText(packet.intlLine);
+  if (packet.message.originPoint != 0) return uint16_t(packet.message.originPoint);
+  const std::string intl = platform::FieldText(packet.message.intlLine);
   if (!intl.empty()) {
     const size_t blank = intl.find(' ');
     if (blank != std::string::npos)
       if (const uint32_t point = PointAfterDot(std::string_view(intl).substr(blank + 1))) return uint16_t(point);
   }
-  const std::string id = platform::FieldText(packet.replyId);
+  const std::string id = platform::FieldText(packet.message.replyId);
   return uint16_t(PointAfterDot(std::string_view(id).substr(0, id.find(' '))));
 }
 
@@ -90,7 +90,7 @@ bool CheckArea(EntrySession& s) {
   s.area = packet.FindAreaByTag(s.areaTag.c_str());
   if (s.area != 0) {
     s.attributes = packet.GetAreaAttributes(s.area);
-  } else if (model::PacketState().packetTypeCode == model::kSoup) {
+  } else if (model::CurrentFormat().internetAreas) {
     s.attributes = kUnknownSoupArea;
   } else {
     WarnAreaNotFound(s.areaTag);
@@ -116,9 +116,9 @@ bool CheckArea(EntrySession& s) {
   }
 
   // An alias area writes under the alias the board knows; a packet without one writes under the name.
-  const std::string alias = platform::FieldText(packet.aliasName);
+  const std::string alias = platform::FieldText(packet.facts.aliasName);
   model::ReplyHeader& h = model::CurrentReplyHeader();
-  h.from = (s.attributes & model::kAttrAlias) && !alias.empty() ? alias : platform::FieldText(packet.userName);
+  h.from = (s.attributes & model::kAttrAlias) && !alias.empty() ? alias : platform::FieldText(packet.facts.userName);
   s.senderEditable = (s.attributes & model::kAttrAnyName) != 0;
   return true;
 }
@@ -140,7 +140,7 @@ void SetDefaultDestination(EntrySession& s) {
         h.destPoint = SenderPoint(s.packet);
       } else {
         use(Address{});
-        OriginAddress(platform::FieldText(s.packet.originLine), h);
+        OriginAddress(platform::FieldText(s.packet.message.originLine), h);
       }
       break;
     case kEntryEditStored: use(s.storedDestination); break;
@@ -150,7 +150,7 @@ void SetDefaultDestination(EntrySession& s) {
 
 void TakeSubjectAddress(EntrySession& s) {
   model::ReplyHeader& h = model::CurrentReplyHeader();
-  if (model::PacketState().packetTypeCode != model::kHippo) return;
+  if (!model::CurrentFormat().subjectAddress) return;
   const uint32_t area = s.packet.FindAreaByTag(s.areaTag.c_str());
   if (area == 0) return;
   const uint16_t a = s.packet.GetAreaAttributes(area);

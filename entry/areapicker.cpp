@@ -95,14 +95,12 @@ std::vector<uint32_t> AreaTags::Tagged() {
 
 std::string AreaKindName(uint32_t area) {
   const auto& packet = model::CurrentPacket();
-  const uint8_t type = model::PacketState().packetTypeCode;
-  if (type == model::kQwk) return "QWK";
-  if (type == model::kHippo && packet && !packet->hippoAreaTypes) return "Hippo";
-  const uint16_t a = packet && area >= 1 && area <= packet->areaCount ? packet->GetAreaAttributes(area) : 0;
+  if (const char* common = packet ? packet->CommonAreaKind() : nullptr) return common;
+  const uint16_t a = packet && area >= 1 && area <= packet->facts.areaCount ? packet->GetAreaAttributes(area) : 0;
   const bool internet = a & model::kAttrInternet;
   if (a & model::kAttrNetmail) return internet ? "EMail" : "Net";
   if (a & model::kAttrNetworked) return internet ? "News" : "Echo";
-  return type == model::kOmen ? "OMEN" : "Local";
+  return model::CurrentFormat().localAreaKind;
 }
 
 uint32_t AreaBeingRead() {
@@ -114,9 +112,9 @@ uint32_t AreaBeingRead() {
 
 uint32_t AreaPicker(const std::string& title, uint32_t firstArea, AreaTags* tags, const std::string& bottomLine) {
   const auto& current = model::CurrentPacket();
-  if (!current || current->areaCount == 0) return 0;
+  if (!current || current->facts.areaCount == 0) return 0;
   model::MailPacket& packet = *current;
-  const uint32_t count = packet.areaCount;
+  const uint32_t count = packet.facts.areaCount;
 
   // The title column's width for the screen's.
   auto titleWidth = [] { return std::min(ui::Screen().columns - 36, 60); };
@@ -231,7 +229,7 @@ bool PickCrosspostAreas(AreaTags& tags) {
   const auto& current = model::CurrentPacket();
   if (!current) return false;
   const std::string path = platform::FieldText(config::Cfg().workDir) + "ATAGGED.DAT";
-  if (!tags.Create(path, current->areaCount)) StopProgram("Error creating file '" + path + "'\n");
+  if (!tags.Create(path, current->facts.areaCount)) StopProgram("Error creating file '" + path + "'\n");
   const uint32_t chosen = AreaPicker("Crosspost; which area(s)", 1, &tags, config::GetLanguageText(157));
   if (chosen == 0) {
     tags.Close();

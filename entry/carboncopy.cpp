@@ -29,7 +29,7 @@ void WriteCarbonCopyLists(EntrySession& s) {
     std::string fileName;
   };
   std::vector<Copy> copies;
-  for (uint32_t r = s.firstNewReply; r <= packet.replyCount; ++r)
+  for (uint32_t r = s.firstNewReply; r <= packet.replies.count; ++r)
     if (packet.ReadReply(r)) copies.push_back({r, model::CurrentReplyHeader().fileName});
 
   for (const Copy& copy : copies) {

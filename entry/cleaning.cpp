@@ -126,10 +126,10 @@ bool Rot13File(const std::string& path, bool keepToLine) {
   return ReadWholeFile(path, text) && WriteWholeFile(path, Rot13Text(std::move(text), keepToLine));
 }
 
-void MakeStoredForm(const std::string& path, uint8_t packetType, bool rot13) {
+void MakeStoredForm(const std::string& path, const model::TextRules& rules, bool rot13) {
   config::TranslateFile(path, config::OutboundTable());
-  NormaliseLineEndsInFile(path, packetType == model::kSoup);
-  if (rot13) Rot13File(path, packetType == model::kQwk);
+  NormaliseLineEndsInFile(path, rules.lfLineEnds);
+  if (rot13) Rot13File(path, rules.qwkBody);
 }
 
 }  // namespace entry

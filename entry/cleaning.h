@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/packetformat.h"
+
 namespace entry {
 
 // Cleans an edited text in place: NUL bytes become blanks; character 1 at the start of a line becomes "@";
@@ -27,9 +29,9 @@ bool NormaliseLineEndsInFile(const std::string& path, bool lfOnly);
 std::string Rot13Text(std::string text, bool keepToLine);
 bool Rot13File(const std::string& path, bool keepToLine);
 
-// A finished text as the packet takes it: through the outbound translation table, with the packet's line
-// ends (LF for SOUP, CR LF for the others), and ROT13-encoded when asked (a QWK "TO:" line kept).
-void MakeStoredForm(const std::string& path, uint8_t packetType, bool rot13);
+// A finished text as the packet takes it: through the outbound translation table, with the line ends of
+// the format's text rules (LF or CR LF), and ROT13-encoded when asked (a QWK "TO:" line kept).
+void MakeStoredForm(const std::string& path, const model::TextRules& rules, bool rot13);
 
 // The whole file, or false when it cannot be read; and writing one anew.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -206,15 +206,15 @@ class HeaderScreen {
   }
 
   int AddresseeLength() const {
-    if (!s_.Internet()) return s_.packet.fromToLength;
-    return model::PacketState().packetTypeCode == model::kSoup ? int(model::kReplyToLength) : 99;
+    if (!s_.Internet()) return s_.packet.facts.fromToLength;
+    return model::CurrentFormat().internetAreas ? int(model::kReplyToLength) : 99;
   }
   int MaxLength(int field) const {
     switch (field) {
       case kPrivateField: return 1;
-      case kSenderField: return std::min<int>(s_.packet.fromToLength, model::kReplyFromLength);
+      case kSenderField: return std::min<int>(s_.packet.facts.fromToLength, model::kReplyFromLength);
       case kAddresseeField: return AddresseeLength();
-      case kSubjectField: return std::min<int>(s_.packet.subjectLength, model::kReplySubjectLength);
+      case kSubjectField: return std::min<int>(s_.packet.facts.subjectLength, model::kReplySubjectLength);
       default: return kAddressLength;
     }
   }
@@ -371,7 +371,7 @@ class HeaderScreen {
     PutFrameText(left_ + 53, right_ - 1, boxTop_, " " + std::string(GetLanguageText(136)) + " ", TitleColour());
     for (int bit = 0; bit < 7; ++bit)
       DrawLabel(left_ + 55, boxTop_ + 1 + kNetmailRows[bit], kNetmailTexts[bit], s_.options.netmail & (1u << bit),
-                !s_.packet.netmailAllowed[bit]);
+                !s_.packet.facts.netmailAllowed[bit]);
   }
 
   void SetHotLetters() {
@@ -408,7 +408,7 @@ class HeaderScreen {
     if (!addressRow_) return;
     for (int bit = 0; bit < 7; ++bit) {
       if (HotLetterOf(kNetmailTexts[bit]) != letter) continue;
-      if (!s_.packet.netmailAllowed[bit]) return;
+      if (!s_.packet.facts.netmailAllowed[bit]) return;
       uint8_t& choices = s_.options.netmail;
       choices ^= uint8_t(1u << bit);
       // A message carries files or requests them, never both.

@@ -95,7 +95,7 @@ void CompleteText(EntrySession& s) {
   if (s.options.pgp & (kPgpSign | kPgpSignEncrypt)) SignOrEncrypt(s.tempFile, s.options.pgp, s.addressee);
   if (s.mode != kEntryEditStored && s.options.signature) AppendSignature(s.tempFile);
   if (TaglineWanted(s) && taglineLast) ChooseTagline(true);
-  MakeStoredForm(s.tempFile, model::PacketState().packetTypeCode, s.options.rot13);
+  MakeStoredForm(s.tempFile, model::CurrentFormat().text, s.options.rot13);
 }
 
 // The end of a call: the screen comes back with the guard, the message temp file goes.
@@ -233,14 +233,14 @@ bool StoreMessage(EntrySession& s, const std::string& textName, bool updateStore
   bool stored = false;
   if (updateStored) {
     // The edited reply keeps its place in the store, and its text file is already the new text.
-    stored = packet.replyFileOpen && s.replyTo >= 1 && s.replyTo <= packet.replyCount;
+    stored = packet.replies.fileOpen && s.replyTo >= 1 && s.replyTo <= packet.replies.count;
     if (stored) packet.UpdateReply(s.replyTo);
-    stored = stored && packet.replyFileOpen;
+    stored = stored && packet.replies.fileOpen;
     if (!stored)
       ui::ErrorBox("The changed header could not be stored. The text is in " + model::ReplyTextPath(textName));
   } else {
-    const bool soup = model::PacketState().packetTypeCode == model::kSoup;
-    stored = AddReplyWithSplitting(packet, config::Preferences().autoSplitLines, soup).stored;
+    const bool lfOnly = model::CurrentFormat().text.lfLineEnds;
+    stored = AddReplyWithSplitting(packet, config::Preferences().autoSplitLines, lfOnly).stored;
     if (!stored) KeepUnstoredText(s, model::ReplyTextPath(textName));
   }
   h.from = from;
@@ -271,7 +271,7 @@ bool EnterMessage(const EntryRequest& request) {
   } else {
     h = model::ReplyHeader{};
   }
-  std::string subject = request.subject.substr(0, packet.subjectLength);
+  std::string subject = request.subject.substr(0, packet.facts.subjectLength);
   config::TranslateString(subject, config::InboundTable());
   h.subject = subject;
   h.to = s.addressee;
@@ -279,7 +279,7 @@ bool EnterMessage(const EntryRequest& request) {
   if (s.mode == kEntryReply || s.mode == kEntryForward) platform::SetFieldText(model::CurrentHeader().subject, subject);
   s.answeredSubject = subject;
 
-  s.firstNewReply = packet.replyCount + 1;
+  s.firstNewReply = packet.replies.count + 1;
   s.options.rot13 = model::TextOptions().rot13Display;
   s.options.removeQuoteSpaces = config::EntryPreference(config::kPrefQuoteRemoveSpaces);
   s.answeredSender = FieldText(model::CurrentHeader().from);

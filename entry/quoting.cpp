@@ -263,17 +263,17 @@ void WriteQuote(platform::File& out, bool removeSpaces, bool fromTextFile) {
     config::ConfigRecord& cfg = config::Cfg();
     model::TextDisplayOptions& options = model::TextOptions();
     const uint8_t justify = cfg.justifyMode;
-    const uint32_t width = packet->textWidth;
+    const uint32_t width = packet->message.textWidth;
     const int columns = options.screenColumns;
     if (!fromTextFile) {
       // Unjoined lines that fit 79 columns, whatever the reader shows.
       cfg.justifyMode = 0;
-      packet->textWidth = uint32_t(kQuoteWidth);
+      packet->message.textWidth = uint32_t(kQuoteWidth);
       options.screenColumns = int(kLongLine);
       packet->LoadText();
     }
     char buffer[256];
-    for (uint32_t n = 1; n <= packet->lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet->message.lineCount; ++n) {
       const char* line = fromTextFile ? packet->GetFileLine(buffer, n) : packet->GetTextLine(buffer, n);
       std::string treated = TreatCopiedLine(line ? line : "");
       if (removeSpaces) treated = RemoveLeadingBlanks(treated);
@@ -281,7 +281,7 @@ void WriteQuote(platform::File& out, bool removeSpaces, bool fromTextFile) {
     }
     if (!fromTextFile) {
       cfg.justifyMode = justify;
-      packet->textWidth = width;
+      packet->message.textWidth = width;
       options.screenColumns = columns;
       packet->LoadText();
     }

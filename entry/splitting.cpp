@@ -58,9 +58,9 @@ std::string PartNumber(uint32_t part, uint32_t parts) {
 
 // AddReply, and whether the record went on disk.
 bool AddOne(model::MailPacket& packet) {
-  const uint32_t before = packet.replyCount;
+  const uint32_t before = packet.replies.count;
   packet.AddReply();
-  return packet.replyCount > before;
+  return packet.replies.count > before;
 }
 
 }  // namespace

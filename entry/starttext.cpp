@@ -95,7 +95,7 @@ void WriteForwardFile(EntrySession& s) {
   std::string text;
   for (int t = 302; t <= 308; ++t) text += TreatCopiedLine(ExpandTemplate(GetLanguageText(t))) + kLineEnd;
   char buffer[256];
-  for (uint32_t n = 1; n <= s.packet.lineCount; ++n) {
+  for (uint32_t n = 1; n <= s.packet.message.lineCount; ++n) {
     const char* line = s.packet.GetTextLine(buffer, n);
     text += TreatCopiedLine(line ? line : "") + kLineEnd;
   }
@@ -167,7 +167,7 @@ StartResult PrepareStartingText(EntrySession& s) {
   if (prepared) {
     if (!newMessage || s.editingAgain) {
       config::TranslateFile(s.tempFile, config::InboundTable());
-      if (model::PacketState().packetTypeCode == model::kSoup) NormaliseLineEndsInFile(s.tempFile, false);
+      if (model::CurrentFormat().text.lfLineEnds) NormaliseLineEndsInFile(s.tempFile, false);
     }
     if (newMessage && !s.editingAgain && s.addressBookFirstLine.empty()) platform::RemoveFile(s.tempFile);
   }

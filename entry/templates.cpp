@@ -52,24 +52,7 @@ std::string Printf(const char* format, int a, int b = 0, int c = 0) {
   return buffer;
 }
 
-std::string PacketFormatName() {
-  switch (model::PacketState().packetTypeCode) {
-    case model::kBlueWave:
-      return "BW";
-    case model::kHippo:
-      return "Hippo";
-    case model::kOmen:
-      return "OMEN";
-    case model::kQwk:
-      return "QWK";
-    case model::kSoup:
-      return "SOUP";
-    case model::kJam:
-      return "JAM";
-    default:
-      return "";
-  }
-}
+std::string PacketFormatName() { return model::CurrentFormat().macroName; }
 
 std::string ReplyAreaTitle() {
   const auto& packet = model::CurrentPacket();
@@ -131,8 +114,8 @@ std::optional<std::string> MacroValue(const std::string& name, const std::string
   if (name == "FORMAT") return PacketFormatName();
   if (name == "VER") return "1.00b";
   if (name == "OS" || name == "LONGOS") return "386";
-  if (name == "BBS") return packet ? platform::FieldText(packet->systemName) : "";
-  if (name == "SYSOP") return packet ? platform::FieldText(packet->sysopName) : "";
+  if (name == "BBS") return packet ? platform::FieldText(packet->facts.systemName) : "";
+  if (name == "SYSOP") return packet ? platform::FieldText(packet->facts.sysopName) : "";
   if (name == "CR") return "\r\n";
   if (name == "TAG") return context.lastTagline;
   if (name == "GETTAG") {

@@ -27,12 +27,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 int MailPacket::CreateFlagsFile() {
   platform::File out;
-  if (!out.Open(flagsFilePath, "wb")) return kOpenCannotCreate;
-  const std::string user = FieldText(userName);
-  const std::string alias = FieldText(aliasName);
+  if (!out.Open(flags_.path, "wb")) return kOpenCannotCreate;
+  const std::string user = FieldText(facts.userName);
+  const std::string alias = FieldText(facts.aliasName);
 
   uint8_t block[kFlagWindow * 2];
-  for (uint32_t area = 1; area <= areaCount; ++area) {
+  for (uint32_t area = 1; area <= facts.areaCount; ++area) {
     char number[sizeof AreaRecord::areaNumber];
     std::copy_n(GetArea(area)->areaNumber, sizeof number, number);
     number[sizeof number - 1] = 0;
@@ -40,7 +40,7 @@ int MailPacket::CreateFlagsFile() {
     const uint32_t count = GetMessageCount(number);
     if (count == 0) continue;
     // Areas are walked in area order, but flag words go by index order: each area writes at its place.
-    if (!out.Seek(int64_t(firstMessage) * 2)) return kOpenWriteFailed;
+    if (!out.Seek(int64_t(selection.firstMessage) * 2)) return kOpenWriteFailed;
     size_t filled = 0;
     for (uint32_t n = 1; n <= count; ++n) {
       platform::PutU16(block + filled, AddressedToUser(n, user, alias) ? kMsgPersonal : 0);
@@ -69,54 +69,54 @@ bool MailPacket::AddressedToUser(uint32_t n, std::string_view user, std::string_
 bool MailPacket::ReadFlagWord(uint32_t g, uint16_t& word) {
   word = 0;
   if (g == 0) return false;
-  if (g < flagCacheFirst || g > flagCacheLast) {
-    if (!flagsFile || !flagsFile.Seek(int64_t(g - 1) * 2)) return false;
+  if (g < flags_.first || g > flags_.last) {
+    if (!flags_.file || !flags_.file.Seek(int64_t(g - 1) * 2)) return false;
     uint8_t bytes[kFlagWindow * 2];
-    const uint32_t read = uint32_t(flagsFile.Read(bytes, sizeof bytes) / 2);
+    const uint32_t read = uint32_t(flags_.file.Read(bytes, sizeof bytes) / 2);
     if (read == 0) return false;
-    if (flagCache.size() < kFlagWindow) flagCache.resize(kFlagWindow);
-    for (uint32_t i = 0; i < read; ++i) flagCache[i] = platform::GetU16(bytes + 2 * i);
-    flagCacheFirst = g;
-    flagCacheLast = g + read - 1;
+    if (flags_.cache.size() < kFlagWindow) flags_.cache.resize(kFlagWindow);
+    for (uint32_t i = 0; i < read; ++i) flags_.cache[i] = platform::GetU16(bytes + 2 * i);
+    flags_.first = g;
+    flags_.last = g + read - 1;
   }
-  word = flagCache[g - flagCacheFirst];
+  word = flags_.cache[g - flags_.first];
   return true;
 }
 
 uint16_t MailPacket::GetMessageFlags(uint32_t n) {
   uint16_t word = 0;
-  ReadFlagWord(firstMessage + n, word);
+  ReadFlagWord(selection.firstMessage + n, word);
   return word;
 }
 
 void MailPacket::SetMessageFlags(uint32_t n, uint16_t flags) {
-  const uint32_t g = firstMessage + n;
+  const uint32_t g = selection.firstMessage + n;
   if (g == 0) return;
-  if (g >= flagCacheFirst && g <= flagCacheLast) flagCache[g - flagCacheFirst] = flags;
+  if (g >= flags_.first && g <= flags_.last) flags_.cache[g - flags_.first] = flags;
   uint8_t bytes[2];
   platform::PutU16(bytes, flags);
   // A failed write is not reported: the word simply keeps its old value in the file.
-  if (flagsFile.Seek(int64_t(g - 1) * 2) && flagsFile.Write(bytes, sizeof bytes)) flagsFile.Flush();
+  if (flags_.file.Seek(int64_t(g - 1) * 2) && flags_.file.Write(bytes, sizeof bytes)) flags_.file.Flush();
 }
 
 void MailPacket::FlushMessageFlags() {
-  flagsFile.Close();
-  flagsFile.Open(flagsFilePath, "r+b");
+  flags_.file.Close();
+  flags_.file.Open(flags_.path, "r+b");
 }
 
 void MailPacket::RemoveMessageFlags(uint32_t n) {
-  const uint32_t g = firstMessage + n;
-  if (g > 0) RemoveFileRange(flagsFile, int64_t(g - 1) * 2, 2);
-  flagCacheFirst = 65535;
-  flagCacheLast = 0;
+  const uint32_t g = selection.firstMessage + n;
+  if (g > 0) RemoveFileRange(flags_.file, int64_t(g - 1) * 2, 2);
+  flags_.first = 65535;
+  flags_.last = 0;
 }
 
 uint32_t MailPacket::GetUnreadCount(const char* areaNumber) {
   if (!SelectArea(areaNumber)) return 0;
-  const AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  const AreaIndexRecord* record = GetIndexRecord(selection.currentIndex);
   const uint32_t count = record ? uint32_t(record->messageCount) : 0;
   uint32_t unread = 0;
-  for (uint32_t g = firstMessage + 1; g <= firstMessage + count; ++g) {
+  for (uint32_t g = selection.firstMessage + 1; g <= selection.firstMessage + count; ++g) {
     uint16_t word;
     if (!ReadFlagWord(g, word)) break;  // the file ends here
     if (!(word & kMsgRead)) ++unread;

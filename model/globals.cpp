@@ -21,6 +21,12 @@ OpenPacketState& PacketState() {
   return state;
 }
 
+const PacketFormat& CurrentFormat() {
+  static const PacketFormat kNoFormat{};
+  const PacketFormat* format = PacketState().format;
+  return format ? *format : kNoFormat;
+}
+
 std::unique_ptr<MailPacket>& CurrentPacket() {
   static std::unique_ptr<MailPacket> packet;
   return packet;

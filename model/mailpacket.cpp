@@ -10,6 +10,7 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "model/textoptions.h"
+#include "model/textwindow.h"
 #include "platform/files.h"
 
 namespace model {
@@ -21,108 +22,117 @@ MailPacket::~MailPacket() { MailPacket::Close(); }
 
 int MailPacket::Open(const std::string& pathPrefix) {
   OpenPacketState& state = PacketState();
-  const uint8_t type = state.packetTypeCode;
+  const PacketFormat& format = CurrentFormat();
 
-  // OMEN boards keep their preference overrides under their identification characters.
-  if (type == kOmen) state.packetBaseName = state.omenId;
+  // Boards named by their identification characters keep their preference overrides under them.
+  if (format.namedByBoardId) state.packetBaseName = state.omenId;
   config::ApplyPreferences(state.packetBaseName, nullptr);
   const std::string alias = FieldText(config::Preferences().aliasName);
-  if (!alias.empty()) SetFieldText(aliasName, alias);
+  if (!alias.empty()) SetFieldText(facts.aliasName, alias);
 
   // A header table left by the reader belongs to the packet before this one.
   HeaderTable().valid = false;
   packetOpen_ = true;
-  text.lines.clear();
-  text.cursorLineNumber = 0;
-  if (type != kQwk) mixedCase = 1;
-  text.textBufferFirst = 1;
-  text.textBufferLast = 0;
-  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
-  lastAreaIndex = 0;
+  text_.lines.clear();
+  text_.cursorLineNumber = 0;
+  if (!format.upperCaseNames) facts.mixedCase = 1;
+  text_.textBufferFirst = 1;
+  text_.textBufferLast = 0;
+  std::memset(index_.lastKey, 0, sizeof index_.lastKey);
+  index_.lastPosition = 0;
 
   try {
-    text.textBuffer.assign(4096, 0);
-    flagCache.assign(256, 0);
-    indexCache.assign(128, AreaIndexRecord{});
+    text_.textBuffer.assign(4096, 0);
+    flags_.cache.assign(256, 0);
+    index_.cache.assign(128, AreaIndexRecord{});
   } catch (const std::bad_alloc&) {
     return kOpenNoMemory;
   }
-  indexCacheFirst = 1;
-  indexCacheLast = 0;
+  index_.first = 1;
+  index_.last = 0;
 
-  const int64_t indexSize = indexFile.Size();
-  indexRecordLength = std::max<uint32_t>(indexRecordLength, sizeof(AreaIndexRecord));
-  indexCount = indexSize > 0 ? uint32_t(indexSize / int64_t(indexRecordLength)) : 0;
+  CountIndexRecords();
 
-  text.textFromFile = false;
-  replyCount = 0;
-  replyFileOpen = 0;
-  configChanged = 0;
-  currentIndex = 0;
+  text_.textFromFile = false;
+  replies.count = 0;
+  replies.fileOpen = 0;
+  replies.configChanged = 0;
+  selection.currentIndex = 0;
 
   config::ConfigRecord& cfg = config::Cfg();
   if (cfg.leftMargin == 0) cfg.leftMargin = 1;
   const int columns = TextOptions().screenColumns;
   int width = (cfg.rightMargin == 0 || cfg.rightMargin > columns - 1) ? columns - 1 - cfg.leftMargin + 1
                                                                        : cfg.rightMargin - cfg.leftMargin + 1;
-  textWidth = uint32_t(std::max(width, 1));
+  message.textWidth = uint32_t(std::max(width, 1));
 
-  if (type != kBlueWave) {
-    std::memset(netmailAllowed, 0, sizeof netmailAllowed);
-    colourFileList = 0;
-    maxFileRequests = 0;
-    canRequestFiles = 0;
+  if (!format.hostCapabilities) {
+    std::memset(facts.netmailAllowed, 0, sizeof facts.netmailAllowed);
+    facts.colourFileList = 0;
+    facts.maxFileRequests = 0;
+    facts.canRequestFiles = 0;
   }
 
   // The flags file travels back into the packet when it is closed, so read marks survive.
-  flagsFilePath = pathPrefix + "xti";
-  if (!flagsFile.Open(flagsFilePath, "r+b")) {
-    if (platform::FileSize(flagsFilePath) >= 0) return kOpenCannotCreate;  // there, but not writable
+  flags_.path = pathPrefix + "xti";
+  if (!flags_.file.Open(flags_.path, "r+b")) {
+    if (platform::FileSize(flags_.path) >= 0) return kOpenCannotCreate;  // there, but not writable
     const int created = CreateFlagsFile();
     if (created != kOpenOk) return created;
     // Making the file walked every area; the packet still starts with none selected.
-    currentIndex = 0;
-    recordCacheFirst = 65535;
-    recordCacheLast = 0;
-    if (!flagsFile.Open(flagsFilePath, "r+b")) return kOpenCannotCreate;
+    selection.currentIndex = 0;
+    ForgetRecordWindow();
+    if (!flags_.file.Open(flags_.path, "r+b")) return kOpenCannotCreate;
   }
 
-  flagCacheFirst = 65535;
-  flagCacheLast = 0;
-  references.clear();
-  messageIdHeader.clear();
-  newsgroups.clear();
+  flags_.first = 65535;
+  flags_.last = 0;
+  message.references.clear();
+  message.messageId.clear();
+  message.newsgroups.clear();
   return kOpenOk;
 }
 
 void MailPacket::Close() {
   if (!packetOpen_) return;
-  references = {};
-  messageIdHeader = {};
-  newsgroups = {};
-  text.lines = {};
-  text.cursorLineNumber = 0;
-  text.textFile.Close();
-  text.textFromFile = false;
-  indexCache = {};
-  text.textBuffer = {};
-  text.textBufferFirst = 1;
-  text.textBufferLast = 0;
-  flagCache = {};
-  flagsFile.Close();
+  message.references = {};
+  message.messageId = {};
+  message.newsgroups = {};
+  text_.lines = {};
+  text_.cursorLineNumber = 0;
+  text_.textFile.Close();
+  text_.textFromFile = false;
+  index_.cache = {};
+  text_.textBuffer = {};
+  text_.textBufferFirst = 1;
+  text_.textBufferLast = 0;
+  flags_.cache = {};
+  flags_.file.Close();
   CloseReplyStore();  // a packet left without SaveReplies (a failed open) must not keep the store open
   packetOpen_ = false;
 }
 
 bool MailPacket::ReleaseAreasOrReplyBuilding(bool replyBuilding) {
-  areaFile.Close();
-  areaCache.clear();
-  areaCache.shrink_to_fit();
+  areas_.file.Close();
+  areas_.cache.clear();
+  areas_.cache.shrink_to_fit();
   if (!replyBuilding) return false;
-  text.textBuffer.clear();
-  text.textBuffer.shrink_to_fit();
+  text_.textBuffer.clear();
+  text_.textBuffer.shrink_to_fit();
   CloseReplyStore();
   return true;
+}
+
+void MailPacket::StartReplyBuilding() {
+  text_.textBuffer.assign(kTextWindowSize, 0);
+  EmptyTextWindow(text_);
+  text_.lines.clear();
+  text_.cursorLineNumber = 0;
+  text_.textFromFile = false;
+  std::memset(index_.lastKey, 0, sizeof index_.lastKey);
+  replies.count = 0;
+  replies.fileOpen = 0;
+  replies.configChanged = 0;
 }
 
 bool MailPacket::SaveInfo(const std::string&) { return false; }
@@ -130,21 +140,20 @@ bool MailPacket::SaveInfo(const std::string&) { return false; }
 bool MailPacket::SelectArea(const char* areaNumber) {
   const uint32_t p = FindAreaIndex(areaNumber);
   // An area without messages is never "already current", even before any area was selected.
-  if (p != 0 && p == currentIndex) return true;
-  recordCacheFirst = 65535;
-  recordCacheLast = 0;
+  if (p != 0 && p == selection.currentIndex) return true;
+  ForgetRecordWindow();
   if (p == 0) return false;
   const AreaIndexRecord* record = GetIndexRecord(p);
   if (!record) return false;
-  currentIndex = p;
+  selection.currentIndex = p;
   const uint32_t ref = record->firstMessageRef;
-  firstMessage = PacketState().packetTypeCode == kBlueWave ? ref / 186 : ref;
+  selection.firstMessage = ref / std::max<uint32_t>(CurrentFormat().firstMessageRefUnit, 1);
   return true;
 }
 
 bool MailPacket::SelectMessage(uint32_t) {
   TidySubject(CurrentHeader());
-  std::memset(replyId, 0, sizeof replyId);
+  std::memset(message.replyId, 0, sizeof message.replyId);
   return true;
 }
 
@@ -179,6 +188,9 @@ std::optional<std::string> MailPacket::WriteAnsiFile() { return std::nullopt; }
 void MailPacket::WriteCarbonCopy(uint32_t, const std::string&) {}
 void MailPacket::LoadOfflineConfig() {}
 void MailPacket::SaveOfflineConfig() {}
+
+const char* MailPacket::CommonAreaKind() const { return CurrentFormat().commonAreaKind; }
+OfflineDoor* MailPacket::Door() { return nullptr; }
 
 void StripReplyPrefix(char* subject) {
   if (!subject || !config::ReadPreference(config::kPrefStripRe)) return;

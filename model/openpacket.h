@@ -5,32 +5,32 @@
 #include <string>
 #include <string_view>
 
+#include "model/packetformat.h"
 #include "platform/files.h"
 #include "platform/textutil.h"
 
 namespace model {
 
-enum PacketType : uint8_t {
-  kNoPacket = 0,
-  kBlueWave = 1,
-  kHippo = 2,
-  kOmen = 3,
-  kQwk = 4,
-  kSoup = 5,
-  kJam = 6,
-};
-
 struct OpenPacketState {
   std::string packetFileName;  // the packet's file name in the packet directory
   std::string packetBaseName;  // the board's base name (the reply packet and host files are named after it)
   uint8_t archiverCode = 0;
-  uint8_t packetTypeCode = kNoPacket;
+  const PacketFormat* format = nullptr;  // the packet's row of the format table, null before one is known
   std::string replyExtension;
   std::string omenId;  // OMEN: the board's identification characters
   bool replyBuildMode = false;
   bool repliesLoaded = false;
+
+  // The format's type code, 0 before one is known.
+  uint8_t TypeCode() const { return format ? format->typeCode : 0; }
 };
 OpenPacketState& PacketState();
+
+// The name the packet's own files carry (its flags file, the reply work file, its numbered names): the
+// base name, or for a board named by its identification characters "omen" and those.
+inline std::string PacketFileStem(const OpenPacketState& state) {
+  return state.format && state.format->namedByBoardId ? "omen" + state.omenId : state.packetBaseName;
+}
 
 // The data directory keeps the board's files under its base name (base + ".inf", base + ".ini"); a board
 // calling itself "packets" or "default" would overwrite the packet list's packets.inf or the user's

@@ -80,7 +80,7 @@ StoredReply BuildStoredReply(MailPacket& packet, const ReplyHeader& h) {
   }
 
   SetFieldText(r.from, h.from);
-  if ((h.replyStatus & kReplyInternet) || PacketState().packetTypeCode == kSoup)
+  if ((h.replyStatus & kReplyInternet) || CurrentFormat().internetAreas)
     SetFieldText(r.netAddress, h.to);
   else
     SetFieldText(r.to, h.to);
@@ -125,9 +125,9 @@ bool WriteRecordAt(platform::File& file, int64_t offset, const StoredReply& reco
 }
 
 // Closing and opening the file again puts what was written on disk.
-void ReopenReplyFile(MailPacket& packet) {
-  packet.replyFile.Close();
-  if (!packet.replyFile.Open(packet.replyFilePath, "r+b")) packet.replyFileOpen = 0;
+void ReopenReplyFile(platform::File& file, ReplyState& replies) {
+  file.Close();
+  if (!file.Open(replies.filePath, "r+b")) replies.fileOpen = 0;
 }
 
 // Appends the bytes of a last record cut short to the data directory's "<base>.cut" and cuts the work file
@@ -156,9 +156,7 @@ ReplyHeader& CurrentReplyHeader() {
 }
 
 std::string ReplyWorkFilePath() {
-  const OpenPacketState& state = PacketState();
-  if (state.packetTypeCode == kOmen) return ReplyWorkDir() + "omen" + state.omenId + ".upl";
-  return ReplyWorkDir() + state.packetBaseName + ".upl";
+  return ReplyWorkDir() + PacketFileStem(PacketState()) + ".upl";
 }
 
 std::string ReplyTextFileName(uint32_t n) {
@@ -186,68 +184,68 @@ bool IsPlainReplyFileName(const std::string& name) {
 
 ReplyStoreOpen MailPacket::OpenReplyStore(const std::string& path, const ReplyFileHeader& newHeader) {
   CloseReplyStore();
-  replyCount = 0;
-  replyFilePath = path;
-  replyTailFile.clear();
+  replies.count = 0;
+  replies.filePath = path;
+  replies.tailFile.clear();
 
-  if (replyFile.Open(path, "r+b")) {
-    const int64_t size = replyFile.Size();
-    if (size >= int64_t(kReplyFileHeaderSize) && replyFile.Seek(0) &&
-        replyFile.ReadExact(replyFileHeader, kReplyFileHeaderSize)) {
+  if (replyFile_.Open(path, "r+b")) {
+    const int64_t size = replyFile_.Size();
+    if (size >= int64_t(kReplyFileHeaderSize) && replyFile_.Seek(0) &&
+        replyFile_.ReadExact(replies.fileHeader, kReplyFileHeaderSize)) {
       const int64_t records = (size - int64_t(kReplyFileHeaderSize)) / int64_t(kStoredReplySize);
       const int64_t wholeEnd = int64_t(kReplyFileHeaderSize) + records * int64_t(kStoredReplySize);
-      if (wholeEnd != size) replyTailFile = KeepDamagedTail(replyFile, path, wholeEnd, size);
-      replyCount = uint32_t(std::min<int64_t>(records, UINT32_MAX));
-      replyFileOpen = 1;
+      if (wholeEnd != size) replies.tailFile = KeepDamagedTail(replyFile_, path, wholeEnd, size);
+      replies.count = uint32_t(std::min<int64_t>(records, UINT32_MAX));
+      replies.fileOpen = 1;
       return ReplyStoreOpen::kOpened;
     }
     // Too short to hold its header, so it holds no record either: a fresh header goes over it.
-  } else if (platform::FileSize(path) >= 0 || !replyFile.Open(path, "w+b")) {
+  } else if (platform::FileSize(path) >= 0 || !replyFile_.Open(path, "w+b")) {
     // A file that is there but cannot be written is never replaced.
     return ReplyStoreOpen::kFailed;
   }
 
-  platform::RecordToBytes(newHeader, replyFileHeader);
-  if (!replyFile.Seek(0) || !replyFile.Write(replyFileHeader, kReplyFileHeaderSize) || !replyFile.Flush()) {
-    replyFile.Close();
+  platform::RecordToBytes(newHeader, replies.fileHeader);
+  if (!replyFile_.Seek(0) || !replyFile_.Write(replies.fileHeader, kReplyFileHeaderSize) || !replyFile_.Flush()) {
+    replyFile_.Close();
     return ReplyStoreOpen::kFailed;
   }
-  replyFileOpen = 1;
+  replies.fileOpen = 1;
   return ReplyStoreOpen::kCreated;
 }
 
 void MailPacket::CloseReplyStore() {
-  replyFile.Close();
-  replyFileOpen = 0;
+  replyFile_.Close();
+  replies.fileOpen = 0;
 }
 
 bool MailPacket::ReadStoredReply(uint32_t r, StoredReply& record) {
-  if (!replyFile || r == 0 || r > replyCount) return false;
+  if (!replyFile_ || r == 0 || r > replies.count) return false;
   uint8_t bytes[kStoredReplySize];
-  if (!replyFile.Seek(StoredReplyOffset(r)) || !replyFile.ReadExact(bytes, sizeof bytes)) return false;
+  if (!replyFile_.Seek(StoredReplyOffset(r)) || !replyFile_.ReadExact(bytes, sizeof bytes)) return false;
   platform::RecordFromBytes(record, bytes);
   return true;
 }
 
 bool MailPacket::AppendStoredReply(const StoredReply& record) {
-  if (!replyFile) return false;
-  const int64_t end = StoredReplyOffset(replyCount + 1);
+  if (!replyFile_) return false;
+  const int64_t end = StoredReplyOffset(replies.count + 1);
   // Only whole records lie before the end: bytes that are not ours (a damaged record that could not be
   // kept elsewhere) are never written over.
-  if (replyFile.Size() != end) return false;
-  if (!WriteRecordAt(replyFile, end, record)) {
-    replyFile.Truncate(end);  // no half record is left behind
+  if (replyFile_.Size() != end) return false;
+  if (!WriteRecordAt(replyFile_, end, record)) {
+    replyFile_.Truncate(end);  // no half record is left behind
     return false;
   }
-  ++replyCount;
-  ReopenReplyFile(*this);
+  ++replies.count;
+  ReopenReplyFile(replyFile_, replies);
   return true;
 }
 
 bool MailPacket::ReadReply(uint32_t r) {
   StoredReply record;
   const bool read = ReadStoredReply(r, record);
-  EmptyTextWindow(text);
+  EmptyTextWindow(text_);
   if (!read) return false;
 
   ReplyHeader& h = CurrentReplyHeader();
@@ -275,21 +273,21 @@ bool MailPacket::ReadReply(uint32_t r) {
 }
 
 void MailPacket::AddReply() {
-  if (!replyFile) return;
+  if (!replyFile_) return;
   const ReplyHeader& h = CurrentReplyHeader();
   StoredReply record = BuildStoredReply(*this, h);
   record.dateWritten = uint32_t(platform::Now());
   record.replyTo = h.replyTo;
   if (h.replyTo != 0) {
     record.messageAttributes = uint16_t(record.messageAttributes | kStoredIsReply);
-    if (replyId[0] && !(h.replyStatus & kReplyInternet))
-      SetFieldText(record.netAddress, "REPLY: " + FieldText(replyId));
+    if (message.replyId[0] && !(h.replyStatus & kReplyInternet))
+      SetFieldText(record.netAddress, "REPLY: " + FieldText(message.replyId));
   }
   AppendStoredReply(record);
 }
 
 void MailPacket::UpdateReply(uint32_t r) {
-  if (!replyFile || r == 0 || r > replyCount) return;
+  if (!replyFile_ || r == 0 || r > replies.count) return;
   const ReplyHeader& h = CurrentReplyHeader();
   StoredReply record = BuildStoredReply(*this, h);
   record.dateWritten = uint32_t(platform::Now());
@@ -304,8 +302,8 @@ void MailPacket::UpdateReply(uint32_t r) {
       SetFieldText(record.netAddress, address);
   }
   if (h.replyTo != 0) record.messageAttributes = uint16_t(record.messageAttributes | kStoredIsReply);
-  WriteRecordAt(replyFile, StoredReplyOffset(r), record);
-  ReopenReplyFile(*this);
+  WriteRecordAt(replyFile_, StoredReplyOffset(r), record);
+  ReopenReplyFile(replyFile_, replies);
 }
 
 void MailPacket::SetReplyInactive(uint32_t r, bool on) {
@@ -313,20 +311,20 @@ void MailPacket::SetReplyInactive(uint32_t r, bool on) {
   if (!ReadStoredReply(r, record)) return;
   const uint16_t attributes = record.messageAttributes;
   record.messageAttributes = uint16_t(on ? attributes | kStoredInactive : attributes & ~kStoredInactive);
-  WriteRecordAt(replyFile, StoredReplyOffset(r), record);
+  WriteRecordAt(replyFile_, StoredReplyOffset(r), record);
 }
 
 void MailPacket::DeleteReply(uint32_t r) {
   if (!ReadReply(r)) return;
   const std::string name = CurrentReplyHeader().fileName;
-  if (!RemoveFileRange(replyFile, StoredReplyOffset(r), int64_t(kStoredReplySize))) return;
-  replyFile.Flush();
-  --replyCount;
+  if (!RemoveFileRange(replyFile_, StoredReplyOffset(r), int64_t(kStoredReplySize))) return;
+  replyFile_.Flush();
+  --replies.count;
 
   // Several records may share one text (the area requests of some formats): it goes with the last of them.
   if (!IsPlainReplyFileName(name)) return;
   StoredReply other;
-  for (uint32_t i = 1; i <= replyCount; ++i)
+  for (uint32_t i = 1; i <= replies.count; ++i)
     if (ReadStoredReply(i, other) && SameFileName(RecordText(other.fileName), name)) return;
   platform::RemoveFile(ReplyTextPath(name));
 }

@@ -80,15 +80,15 @@ bool FillTextWindow(TextState& text, platform::File& file, uint64_t offset, uint
 }
 
 const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
-  const bool found = MoveCursor(text, n);
+  const bool found = MoveCursor(text_, n);
   if (!buffer) return nullptr;
   buffer[0] = 0;
   if (!found) return buffer;
 
   uint8_t raw[256];
-  const size_t count = FetchLineBytes(text, messageFile, uint64_t(textLength) + text.extraReadLength, raw);
-  const uint8_t type = PacketState().packetTypeCode;
-  const bool soup = type == kSoup, qwk = type == kQwk;
+  const size_t count = FetchLineBytes(text_, messageFile_, uint64_t(selection.textLength) + text_.extraReadLength, raw);
+  const TextRules& rules = CurrentFormat().text;
+  const bool lfLineEnds = rules.lfLineEnds, qwk = rules.qwkBody;
   const bool char141Normal = config::ReadPreference(config::kPrefChar141Normal);
   size_t length = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -97,9 +97,9 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
       buffer[length++] = ' ';  // a NUL would end the line early
     } else if (c == 0x8D) {
       if (char141Normal) buffer[length++] = char(c);
-      else if (soup) buffer[length++] = ' ';
+      else if (lfLineEnds) buffer[length++] = ' ';
     } else if (c == '\n') {
-      if (soup) buffer[length++] = ' ';
+      if (lfLineEnds) buffer[length++] = ' ';
     } else if (c == 0xE3 && qwk) {
       buffer[length++] = ' ';
     } else {
@@ -110,13 +110,13 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
 }
 
 const char* MailPacket::GetFileLine(char* buffer, uint32_t n) {
-  const bool found = MoveCursor(text, n);
+  const bool found = MoveCursor(text_, n);
   if (!buffer) return nullptr;
   buffer[0] = 0;
   if (!found) return buffer;
 
   uint8_t raw[256];
-  const size_t count = FetchLineBytes(text, text.textFile, kTextWindowSize, raw);
+  const size_t count = FetchLineBytes(text_, text_.textFile, kTextWindowSize, raw);
   const bool char141Normal = config::ReadPreference(config::kPrefChar141Normal);
   size_t length = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -131,15 +131,19 @@ const char* MailPacket::GetFileLine(char* buffer, uint32_t n) {
   return FinishLine(buffer, length);
 }
 
+uint8_t MailPacket::GetLineKind(uint32_t n) const {
+  return n >= 1 && n <= text_.lines.size() ? text_.lines[n - 1].kind : uint8_t(kLineText);
+}
+
 void MailPacket::FreeText() {
-  text.lines.clear();
-  text.cursorLineNumber = 0;
+  text_.lines.clear();
+  text_.cursorLineNumber = 0;
 }
 
 void MailPacket::FreeTextFile() {
-  text.textFile.Close();
-  text.textFromFile = false;
-  EmptyTextWindow(text);
+  text_.textFile.Close();
+  text_.textFromFile = false;
+  EmptyTextWindow(text_);
   FreeText();
 }
 

@@ -41,16 +41,16 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
 
 class LineBuilder {
  public:
-  LineBuilder(MailPacket& packet, platform::File& file, bool fileMode)
-      : packet_(packet), text_(packet.text), file_(file), fileMode_(fileMode) {
-    const uint8_t type = PacketState().packetTypeCode;
-    soup_ = type == kSoup;
-    qwk_ = type == kQwk;
+  LineBuilder(MailPacket& packet, TextState& text, platform::File& file, bool fileMode)
+      : packet_(packet), text_(text), file_(file), fileMode_(fileMode) {
+    const TextRules& rules = CurrentFormat().text;
+    lfLineEnds_ = rules.lfLineEnds;
+    qwk_ = rules.qwkBody;
     char141Normal_ = config::ReadPreference(config::kPrefChar141Normal);
     showHidden_ = TextOptions().showHiddenLines;
     justify_ = !fileMode && config::Cfg().justifyMode != 0;
     screenColumns_ = uint32_t(std::clamp(TextOptions().screenColumns, 2, 255));
-    textWidth_ = std::max<uint32_t>(packet.textWidth, 1);
+    textWidth_ = std::max<uint32_t>(packet.message.textWidth, 1);
     qwkeTop_ = qwk_ && !fileMode_;
   }
 
@@ -95,7 +95,7 @@ class LineBuilder {
     previousWasCr_ = b == '\r';
     previousWasE3_ = qwk_ && b == 0xE3;
     if (b == '\r') {
-      if (soup_ && !fileMode_) return Skip(pos);
+      if (lfLineEnds_ && !fileMode_) return Skip(pos);
       return HardLineEnd(pos, b);
     }
     if (b == 0xE3 && qwk_) return HardLineEnd(pos, b);
@@ -103,7 +103,7 @@ class LineBuilder {
       // Some boards end the lines of QWK bodies with a bare LF (ENiGMA's UTF-8 bodies); after a CR or 0xE3
       // it is only the second half of one line end.
       if (qwk_ && !fileMode_ && !afterLineEnd) return HardLineEnd(pos, b);
-      if (!soup_) return Skip(pos);
+      if (!lfLineEnds_) return Skip(pos);
       // A text file of a SOUP packet may still end its lines with CR LF: one line end, not two.
       if (fileMode_ && afterCr) return Skip(pos);
       if (dropFirstLine_) return DropSeparator(pos);
@@ -120,9 +120,9 @@ class LineBuilder {
   // The separator line of a SOUP message: the text starts after it and ends that much later.
   void DropSeparator(uint64_t pos) {
     dropFirstLine_ = false;
-    const uint64_t extra = pos + 1 - packet_.textOffset;  // a long separator may have wrapped
+    const uint64_t extra = pos + 1 - packet_.selection.textOffset;  // a long separator may have wrapped
     text_.extraReadLength = uint32_t(extra);
-    end_ = uint64_t(packet_.textOffset) + extra + packet_.textLength;
+    end_ = uint64_t(packet_.selection.textOffset) + extra + packet_.selection.textLength;
     node_.offset = uint32_t(pos + 1);
     line_.clear();
     atLineStart_ = true;
@@ -293,9 +293,9 @@ class LineBuilder {
 
   void EndCapture() {
     if (capture_ == Capture::HeaderField) headerValue_ = captured_;
-    else if (capture_ == Capture::Newsgroups) packet_.newsgroups = captured_;
-    else if (capture_ == Capture::MessageId) packet_.messageIdHeader = captured_;
-    else if (capture_ == Capture::References) packet_.references = captured_;
+    else if (capture_ == Capture::Newsgroups) packet_.message.newsgroups = captured_;
+    else if (capture_ == Capture::MessageId) packet_.message.messageId = captured_;
+    else if (capture_ == Capture::References) packet_.message.references = captured_;
     capture_ = Capture::None;
     captured_.clear();
   }
@@ -320,7 +320,7 @@ class LineBuilder {
   // Whether the line after the line end at pos continues the same paragraph.
   bool NextLineJoins(uint64_t pos, uint8_t b) {
     uint64_t q = pos + 1;
-    if (!soup_ && b == '\r' && ByteAt(q) == '\n') ++q;
+    if (!lfLineEnds_ && b == '\r' && ByteAt(q) == '\n') ++q;
     uint8_t next[10];
     size_t n = 0;
     for (; n < sizeof next; ++n) {
@@ -377,7 +377,7 @@ class LineBuilder {
     else if (lineStartByte_ != '@' && lineStartByte_ != 0x01 && lineStartByte_ != 0xFF)
       qwkeTop_ = false;
     if (fileMode_ || !atLineStart_) return;
-    if (originSeen_ && LineStartsWith(kOrigin)) SetFieldText(packet_.originLine, LineText(0, shown));
+    if (originSeen_ && LineStartsWith(kOrigin)) SetFieldText(packet_.message.originLine, LineText(0, shown));
     if (qwk_ && LineStartsWith(kLongSubject)) {
       size_t from = kLongSubject.size();
       if (from < shown && line_[from].c == ' ') ++from;
@@ -390,18 +390,18 @@ class LineBuilder {
 
   void ReadControlLine(size_t shown) {
     if (LineStartsWith("\x01MSGID:")) {
-      SetFieldText(packet_.replyId, LineText(8, shown));
+      SetFieldText(packet_.message.replyId, LineText(8, shown));
     } else if (LineStartsWith("\x01" "CHRS:")) {
-      SetFieldText(packet_.charsetName, LineText(7, shown));
+      SetFieldText(packet_.message.charsetName, LineText(7, shown));
     } else if (LineStartsWith("\x01" "CHARSET:")) {
-      SetFieldText(packet_.charsetName, LineText(10, shown));
+      SetFieldText(packet_.message.charsetName, LineText(10, shown));
     } else if (LineStartsWith("\x01INTL")) {
-      SetFieldText(packet_.intlLine, LineText(6, shown));
+      SetFieldText(packet_.message.intlLine, LineText(6, shown));
     } else if (LineStartsWith("\x01" "FMPT")) {
       uint32_t point = 0;
       for (size_t i = 6; i < shown && line_[i].c >= '0' && line_[i].c <= '9' && point < 100000000; ++i)
         point = point * 10 + (line_[i].c - '0');
-      packet_.originPoint = point;
+      packet_.message.originPoint = point;
     }
   }
 
@@ -411,14 +411,14 @@ class LineBuilder {
       const size_t shown = Trimmed(line_.size());
       SettleLine(uint32_t(shown) + SkippedBytes(std::max<uint64_t>(end_, node_.offset)), shown);
     }
-    char* charset = packet_.charsetName;
-    if (char* blank = static_cast<char*>(std::memchr(charset, ' ', sizeof packet_.charsetName))) *blank = 0;
+    char* charset = packet_.message.charsetName;
+    if (char* blank = static_cast<char*>(std::memchr(charset, ' ', sizeof packet_.message.charsetName))) *blank = 0;
 
     // Trailing empty lines are not counted; a text with nothing to show still has one line.
     const size_t count = std::max<size_t>(lastNonEmpty_, 1);
     if (text_.lines.empty()) text_.lines.push_back(TextLine{node_.offset, 0, kLineText});
     if (text_.lines.size() > count) text_.lines.resize(count);
-    packet_.lineCount = uint32_t(count);
+    packet_.message.lineCount = uint32_t(count);
     text_.cursorLineNumber = 1;
   }
 
@@ -431,7 +431,7 @@ class LineBuilder {
   TextState& text_;
   platform::File& file_;
   const bool fileMode_;
-  bool soup_ = false, qwk_ = false, char141Normal_ = false, showHidden_ = false, justify_ = false;
+  bool lfLineEnds_ = false, qwk_ = false, char141Normal_ = false, showHidden_ = false, justify_ = false;
   uint32_t screenColumns_ = 80, textWidth_ = 79;
 
   uint64_t end_ = 0;
@@ -464,56 +464,54 @@ class LineBuilder {
 }  // namespace
 
 bool MailPacket::LoadText() {
-  if (text.textFromFile) FreeTextFile();
+  if (text_.textFromFile) FreeTextFile();
   FreeText();
-  EmptyTextWindow(text);  // it may hold another file, or bytes a purge has moved since
-  lineCount = 0;
-  std::memset(charsetName, 0, sizeof charsetName);
-  std::memset(intlLine, 0, sizeof intlLine);
-  std::memset(originLine, 0, sizeof originLine);
-  originPoint = 0;
-  references.clear();
-  messageIdHeader.clear();
-  newsgroups.clear();
-  text.extraReadLength = 0;
+  EmptyTextWindow(text_);  // it may hold another file, or bytes a purge has moved since
+  message.lineCount = 0;
+  std::memset(message.charsetName, 0, sizeof message.charsetName);
+  std::memset(message.intlLine, 0, sizeof message.intlLine);
+  std::memset(message.originLine, 0, sizeof message.originLine);
+  message.originPoint = 0;
+  message.references.clear();
+  message.messageId.clear();
+  message.newsgroups.clear();
+  text_.extraReadLength = 0;
 
-  const uint8_t type = PacketState().packetTypeCode;
-  const uint64_t start = textOffset, end = uint64_t(textOffset) + textLength;
+  const TextRules& rules = CurrentFormat().text;
+  const uint64_t start = selection.textOffset, end = uint64_t(selection.textOffset) + selection.textLength;
 
-  if (type == kBlueWave) {
+  if (rules.leadingBlank) {
     // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text
     // whose first byte is not a blank is then the whole text.
-    const bool readable = textLength > 0 && FillTextWindow(text, messageFile, start, 1);
-    const uint64_t skip = readable && text.textBuffer[0] == ' ' ? 1 : 0;
-    EmptyTextWindow(text);
-    LineBuilder(*this, messageFile, false).Run(start + skip, std::max(end, start + skip), false, false);
+    const bool readable = selection.textLength > 0 && FillTextWindow(text_, messageFile_, start, 1);
+    const uint64_t skip = readable && text_.textBuffer[0] == ' ' ? 1 : 0;
+    EmptyTextWindow(text_);
+    LineBuilder(*this, text_, messageFile_, false).Run(start + skip, std::max(end, start + skip), false, false);
     return true;
   }
-  if (type == kSoup) {
-    const AreaRecord* area = CurrentAreaRecord();
-    const char format = area ? area->areaTag[20] : 0;
-    const bool separator = format == 'u' || format == 'm';
+  if (rules.articleHeaders) {
+    const bool separator = rules.separatorLine && rules.separatorLine(*this);
     // Until the separator is found the walk may run a little past the length the index gives.
-    LineBuilder(*this, messageFile, false).Run(start, separator ? end + 80 : end, true, separator);
+    LineBuilder(*this, text_, messageFile_, false).Run(start, separator ? end + 80 : end, true, separator);
     return true;
   }
-  LineBuilder(*this, messageFile, false).Run(start, end, false, false);
+  LineBuilder(*this, text_, messageFile_, false).Run(start, end, false, false);
   return true;
 }
 
 bool MailPacket::LoadTextFile(const std::string& path) {
   FreeText();
-  text.textFile.Close();
-  EmptyTextWindow(text);
-  text.extraReadLength = 0;
-  if (!text.textFile.Open(path, "rb")) {
-    text.textFromFile = false;
+  text_.textFile.Close();
+  EmptyTextWindow(text_);
+  text_.extraReadLength = 0;
+  if (!text_.textFile.Open(path, "rb")) {
+    text_.textFromFile = false;
     return false;
   }
-  text.textFromFile = true;
-  const int64_t size = text.textFile.Size();
-  textLength = uint32_t(std::clamp<int64_t>(size, 0, UINT32_MAX));
-  LineBuilder(*this, text.textFile, true).Run(0, textLength, false, false);
+  text_.textFromFile = true;
+  const int64_t size = text_.textFile.Size();
+  selection.textLength = uint32_t(std::clamp<int64_t>(size, 0, UINT32_MAX));
+  LineBuilder(*this, text_, text_.textFile, true).Run(0, selection.textLength, false, false);
   return true;
 }
 

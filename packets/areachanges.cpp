@@ -32,14 +32,11 @@ std::string Shown(std::string text, size_t length) {
 }
 
 const char* AreaType(model::MailPacket& packet, uint32_t area) {
-  const uint8_t type = model::PacketState().packetTypeCode;
-  if (type == model::kQwk) return "QWK";
-  if (type == model::kHippo && !packet.hippoAreaTypes) return "Hippo";
+  if (const char* common = packet.CommonAreaKind()) return common;
   const uint16_t attributes = packet.GetAreaAttributes(area);
   if ((attributes & model::kAttrNetworked) && (attributes & model::kAttrNetmail)) return "Net";
   if (attributes & model::kAttrNetworked) return "Echo";
-  if (type == model::kOmen) return "OMEN";
-  return "Local";
+  return model::CurrentFormat().localAreaKind;
 }
 
 class AreaChangeScreen {
@@ -78,11 +75,11 @@ class AreaChangeScreen {
   }
 
  private:
-  uint32_t Count() const { return packet_.areaCount; }
+  uint32_t Count() const { return packet_.facts.areaCount; }
   uint8_t Change() { return changes_.Get(bar_); }
   void SetChange(uint8_t change) { changes_.Set(bar_, change); }
   bool Active() { return packet_.IsAreaActive(bar_); }
-  bool KnowsActive() const { return packet_.knowsActiveAreas != 0; }
+  bool KnowsActive() const { return packet_.facts.knowsActiveAreas != 0; }
 
   void Insert() {
     if (Change() == model::kAreaDrop)
@@ -161,15 +158,16 @@ class AreaChangeScreen {
 void EditAreaChanges() {
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet) return;
-  if (!packet->canConfigureOffline) {
+  if (!packet->facts.canConfigureOffline) {
     ui::InfoNotice(config::GetLanguageText(215), 2);
     return;
   }
-  const uint8_t type = model::PacketState().packetTypeCode;
-  const bool blueWave = type == model::kBlueWave;
+  const model::PacketFormat& format = model::CurrentFormat();
+  // The door's menu keeps the area change file open around this screen, and loads and saves it.
+  const bool inDoorMenu = format.offlineConfig == model::OfflineConfigKind::kDoorMenu;
   model::AreaChangeFile& changes = model::AreaChanges();
-  if (!blueWave) {
-    if (!changes.Create(packet->areaCount)) return;
+  if (!inDoorMenu) {
+    if (!changes.Create(packet->facts.areaCount)) return;
     packet->LoadOfflineConfig();
   }
 
@@ -178,8 +176,8 @@ void EditAreaChanges() {
     AreaChangeScreen(*packet).Run();
   }
 
-  if (type != model::kQwk) packet->configChanged = 1;
-  if (!blueWave) {
+  if (!format.areaChangesAsReplies) packet->replies.configChanged = 1;
+  if (!inDoorMenu) {
     packet->SaveOfflineConfig();
     changes.Close();
   }

@@ -42,15 +42,15 @@ void DeleteFormatWorkFiles() {
   const std::string work = Dir(config::Cfg().workDir);
   const std::string base = state.packetBaseName;
   std::vector<std::string> names;
-  switch (state.packetTypeCode) {
-    case model::kHippo:
-      names = {"newfiles.dat", "AREAS.DAT", base + ".dat", base + ".mix", base + ".idx", base + ".inf"};
-      for (const platform::DirEntry& entry : platform::FindFiles(work, "*.bul")) names.push_back(entry.name);
-      break;
-    case model::kOmen: names = {"msgs.idx", "msgs.dat", "msgs.mix"}; break;
-    case model::kQwk: names = {base + ".mix"}; break;
-    case model::kSoup: names = {base + ".inf", base + ".mix"}; break;
-    default: break;
+  for (const char* file : model::CurrentFormat().workFiles) {
+    const std::string name = file;
+    if (name.starts_with(".")) {
+      names.push_back(base + name);
+    } else if (name.find_first_of("*?") != std::string::npos) {
+      for (const platform::DirEntry& entry : platform::FindFiles(work, name)) names.push_back(entry.name);
+    } else {
+      names.push_back(name);
+    }
   }
   for (const std::string& name : names)
     if (platform::IsPlainFileName(name)) platform::RemoveFile(work + name);
@@ -79,7 +79,7 @@ std::string ExtensionOf(const std::string& name) {
 
 std::string NextFreeName() {
   const model::OpenPacketState& state = model::PacketState();
-  std::string base = state.packetTypeCode == model::kOmen ? "omen" + state.omenId : state.packetBaseName;
+  const std::string base = model::PacketFileStem(state);
   int largest = 0;
   for (const platform::DirEntry& entry : platform::FindFiles(Session().browsedDir, base + ".*")) {
     size_t dot = entry.name.find('.');
@@ -118,10 +118,10 @@ void StoreReadMarks() {
   run.command = PackCommand(state.archiverCode);
   run.names = {packetPath};
   // The flags file goes as its name, never as a pattern that other files of the packet could match.
-  const std::string flagsFile = state.packetTypeCode == model::kOmen ? "omen" + state.omenId + ".xti"
-                                                                      : state.packetBaseName + ".xti";
-  if (state.packetTypeCode == model::kBlueWave)
-    run.patterns = {"*.*"};
+  const std::string readMarkFiles = model::CurrentFormat().readMarkFiles;
+  const std::string flagsFile = model::PacketFileStem(state) + ".xti";
+  if (!readMarkFiles.empty())
+    run.patterns = {readMarkFiles};
   else if (platform::IsPlainFileName(flagsFile) && Exists(work + flagsFile))
     run.files = {platform::ResolvePath(work + flagsFile).substr(work.size())};
   else
@@ -162,8 +162,9 @@ bool PackReplies(bool configChanged, uint32_t replyCount) {
 
   ArchiverRun run;
   run.command = PackCommand(state.archiverCode);
-  // OMEN reply packets get their extension from the archiver itself.
-  run.names = {state.packetTypeCode == model::kOmen ? replyDir + base : target};
+  // Reply packets named by the board's id get their extension from the archiver itself.
+  const bool namedByBoardId = model::CurrentFormat().namedByBoardId;
+  run.names = {namedByBoardId ? replyDir + base : target};
   run.patterns = {"*.*"};
   run.dir = replyWork;
   run.bannerText = 20;
@@ -173,8 +174,7 @@ bool PackReplies(bool configChanged, uint32_t replyCount) {
     if (!(config::Cfg().miscFlags & config::kShowArchiverOutput)) ui::RestoreScreen(saved);
   }
 
-  std::string expected = state.packetTypeCode == model::kOmen ? replyDir + "return" + state.omenId + state.replyExtension
-                                                              : target;
+  const std::string expected = namedByBoardId ? replyDir + "return" + state.omenId + state.replyExtension : target;
   if (!Exists(expected)) {
     if (Exists(backup)) platform::RenameFile(backup, target);
     ShowReplyPacketNotFound();
@@ -215,7 +215,7 @@ void ClosePacket() {
       ui::ErrorBox(from + " -> " + to + " : Rename error");
   }
 
-  info.packetType = state.packetTypeCode;
+  info.packetType = state.TypeCode();
   PacketCounts counts = CountPacketMessages();
   info.totalMessages = uint16_t(std::min<uint32_t>(counts.total, 0xFFFF));
   info.personalMessages = uint16_t(std::min<uint32_t>(counts.personal, 0xFFFF));
@@ -224,10 +224,10 @@ void ClosePacket() {
   bool configChanged = false;
   uint32_t replyCount = 0;
   if (model::MailPacket* packet = model::CurrentPacket().get()) {
-    if (!info.keptUnpacked) info.packetSerial = uint16_t(packet->packetSerial);
+    if (!info.keptUnpacked) info.packetSerial = uint16_t(packet->facts.packetSerial);
     packet->SaveReplies();
-    configChanged = packet->configChanged != 0;
-    replyCount = packet->replyCount;
+    configChanged = packet->replies.configChanged != 0;
+    replyCount = packet->replies.count;
   }
   DestroyPacketObject();
 

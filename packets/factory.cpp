@@ -3,8 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "formats/bluewave/bluewave.h"
-#include "formats/qwk/qwk.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 
@@ -13,11 +12,8 @@ namespace {
 
 // The object of a format; null for a format whose class is not in the program.
 std::unique_ptr<model::MailPacket> MakePacketObject(uint8_t typeCode) {
-  switch (typeCode) {
-    case model::kBlueWave: return formats::CreateBlueWavePacket();
-    case model::kQwk: return formats::CreateQwkPacket();
-    default: return nullptr;
-  }
+  const model::PacketFormat* format = formats::FindFormat(typeCode);
+  return format && format->create ? format->create() : nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "formats/formattable.h"
 #include "model/records.h"
 #include "packets/packetinfo.h"
 #include "platform/files.h"
@@ -21,7 +22,6 @@ namespace {
 
 using config::GetColour;
 
-constexpr uint8_t kHostQwk = 0, kHostSoup = 252, kHostOmen = 253, kHostHippo = 254;
 // Where the board's name starts in the information block, and how much of it is shown.
 constexpr size_t kBoardNameOffset = 235, kBoardNameShown = 30;
 
@@ -53,16 +53,12 @@ void ShowNoPackets() {
 
 std::string HostReplyPacketName(const HostInfoEntry& entry) {
   if (!platform::IsPlainFileName(entry.baseName)) return {};
-  switch (entry.hostType) {
-    case kHostQwk:
-    case kHostSoup: return entry.baseName + ".rep";
-    case kHostHippo: return entry.baseName + ".hra";
-    case kHostOmen: {
-      auto found = platform::FindFiles(config::Cfg().replyPacketDir, "return" + entry.baseName + ".*");
-      return found.empty() ? std::string() : found.front().name;
-    }
-    default: return entry.baseName + ".new";
+  const model::PacketFormat& format = formats::FormatOfHostInfo(entry.hostType);
+  if (format.namedByBoardId) {
+    auto found = platform::FindFiles(config::Cfg().replyPacketDir, "return" + entry.baseName + ".*");
+    return found.empty() ? std::string() : found.front().name;
   }
+  return entry.baseName + format.replyExtension;
 }
 
 std::vector<HostInfoEntry> CollectHostPackets(bool markIniFiles) {
@@ -185,7 +181,7 @@ bool DeleteHostFiles(const HostInfoEntry& entry) {
        !replyName.empty() && platform::FileExists(std::string(cfg.replyPacketDir) + replyName)},
   };
 
-  const int length = entry.hostType == kHostOmen ? 8 : int(entry.baseName.size());
+  const int length = formats::FormatOfHostInfo(entry.hostType).namedByBoardId ? 8 : int(entry.baseName.size());
   const int inner = length + 28;  // "[ ] ", the label, a blank and the name with its extension
   const int x1 = ui::Screen().columns / 2 - inner / 2 - 3;
   const int x2 = x1 + inner + 5;

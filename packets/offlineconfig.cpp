@@ -7,41 +7,19 @@
 
 #include "config/colours.h"
 #include "config/language.h"
-#include "formats/bluewave/bluewavepacket.h"
-#include "formats/bluewave/replyfiles.h"
 #include "model/areachanges.h"
 #include "model/mailpacket.h"
+#include "model/offlinedoor.h"
 #include "model/openpacket.h"
 #include "packets/opening.h"
 #include "packets/textmenu.h"
-#include "platform/fileutil.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
 namespace packets {
 namespace {
 
-using formats::bluewave::ReplyWorkPath;
-namespace bw = formats::bluewave;
-
 enum ConfigEntry { kAreaChanges, kKeywords, kFilters, kMacros, kOptions, kLeave };
-
-bool Exists(const std::string& path) { return platform::FileSize(path) >= 0; }
-
-void DeleteConfiguration() {
-  platform::RemoveFile(ReplyWorkPath(bw::kOlcExtension));
-  platform::RemoveFile(ReplyWorkPath(bw::kPdqExtension));
-}
-
-// The current state written as an .OLC and put aside as the .OL~, to tell at the end whether anything
-// changed.
-void PutStartingStateAside(formats::BlueWavePacket& packet) {
-  packet.LoadOfflineConfig();
-  packet.WriteOfflineConfig(true);
-  const std::string copy = ReplyWorkPath(bw::kOlcCopyExtension);
-  platform::RemoveFile(copy);
-  platform::RenameFile(ReplyWorkPath(bw::kOlcExtension), copy);
-}
 
 // The menu window at rows 14 to 21, until it is left with Esc or its last entry.
 void RunConfigMenu() {
@@ -104,35 +82,34 @@ bool AskYesNo(const std::string& question) {
 }
 
 void EditOfflineConfig() {
-  auto* packet = dynamic_cast<formats::BlueWavePacket*>(model::CurrentPacket().get());
-  if (!packet) return;
-  if (!packet->canConfigureOffline) {
+  model::MailPacket* packet = model::CurrentPacket().get();
+  model::OfflineDoor* door = packet ? packet->Door() : nullptr;
+  if (!door) return;
+  if (!packet->facts.canConfigureOffline) {
     EditAreaChanges();  // tells the user that the board allows none
     return;
   }
   model::AreaChangeFile& changes = model::AreaChanges();
-  if (!changes.Create(packet->areaCount)) return;
+  if (!changes.Create(packet->facts.areaCount)) return;
   ui::ScreenGuard guard;
 
   bool kept = false;
-  if (Exists(ReplyWorkPath(bw::kOlcExtension)) || Exists(ReplyWorkPath(bw::kPdqExtension))) {
+  if (door->HasKeptConfig()) {
     kept = AskYesNo(config::GetLanguageText(241));
-    if (!kept) DeleteConfiguration();
+    if (!kept) door->DropConfig();
   }
-  PutStartingStateAside(*packet);
+  door->BeginEditing();
 
   RunConfigMenu();
 
   packet->SaveOfflineConfig();
-  const std::string olc = ReplyWorkPath(bw::kOlcExtension);
-  const std::string copy = ReplyWorkPath(bw::kOlcCopyExtension);
-  if (platform::FilesIdentical(olc, copy)) {
-    if (!kept) DeleteConfiguration();
+  if (!door->Changed()) {
+    if (!kept) door->DropConfig();
   } else if (!AskYesNo(config::GetLanguageText(242))) {
-    DeleteConfiguration();
-    packet->configChanged = 0;
+    door->DropConfig();
+    packet->replies.configChanged = 0;
   }
-  platform::RemoveFile(copy);
+  door->EndEditing();
   changes.Close();
 }
 
@@ -141,11 +118,11 @@ void OfflineConfiguration(int x1, int y1, int x2, int y2) {
   if (!model::CurrentPacket()) return;
   ui::ScreenGuard guard;
   ui::SetBoxAttr(x1, y1, x2, y2, config::GetColour(5));
-  switch (model::PacketState().packetTypeCode) {
-    case model::kBlueWave: EditOfflineConfig(); break;
-    case model::kHippo:
-    case model::kQwk: EditAreaChanges(); break;
-    default: break;  // OMEN has a menu of its own with its lists; SOUP and JAM boards take none
+  switch (model::CurrentFormat().offlineConfig) {
+    case model::OfflineConfigKind::kDoorMenu: EditOfflineConfig(); break;
+    case model::OfflineConfigKind::kAreaChanges: EditAreaChanges(); break;
+    case model::OfflineConfigKind::kOmenLists: break;  // a menu of its own, not in the program yet
+    case model::OfflineConfigKind::kNone: break;
   }
 }
 

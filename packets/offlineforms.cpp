@@ -8,9 +8,8 @@
 
 #include "config/colours.h"
 #include "config/language.h"
-#include "formats/bluewave/bluewavepacket.h"
-#include "formats/bluewave/replyrecords.h"
 #include "model/mailpacket.h"
+#include "model/offlinedoor.h"
 #include "packets/offlineconfig.h"
 #include "platform/endian.h"
 #include "platform/textutil.h"
@@ -23,10 +22,13 @@
 namespace packets {
 namespace {
 
-namespace bw = formats::bluewave;
 using config::GetColour;
+using model::DoorSettings;
 
-formats::BlueWavePacket* BlueWave() { return dynamic_cast<formats::BlueWavePacket*>(model::CurrentPacket().get()); }
+model::OfflineDoor* Door() {
+  model::MailPacket* packet = model::CurrentPacket().get();
+  return packet ? packet->Door() : nullptr;
+}
 
 std::string Title(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 
@@ -49,38 +51,23 @@ void EditFields(std::vector<std::string>& values, int x, int firstRow, int maxLe
   }
 }
 
-template <size_t N, size_t M>
-std::vector<std::string> Values(const char (&fields)[N][M]) {
-  std::vector<std::string> values;
-  for (const auto& field : fields) values.push_back(platform::FieldText(field));
-  return values;
-}
-
-template <size_t N, size_t M>
-void Store(char (&fields)[N][M], const std::vector<std::string>& values) {
-  for (size_t i = 0; i < N && i < values.size(); ++i) platform::SetFieldText(fields[i], values[i]);
-}
-
-// The ten keywords or filters of the .PDQ header, in a window from column 29 to 52.
-template <size_t N, size_t M>
-void EditTenWords(char (bw::PdqHeader::*member)[N][M], int titleText) {
-  formats::BlueWavePacket* packet = BlueWave();
-  if (!packet) return;
+// The ten keywords or filters, in a window from column 29 to 52.
+void EditTenWords(std::vector<std::string> DoorSettings::*member, int titleText) {
+  model::OfflineDoor* door = Door();
+  if (!door) return;
   ui::ScreenGuard guard;
-  bw::PdqHeader header = packet->CurrentPdqHeader();
+  DoorSettings settings = door->Settings();
   ui::OpenWindow(29, 4, 52, 15, GetColour(3), GetColour(4), Title(titleText).c_str());
-  std::vector<std::string> values = Values(header.*member);
-  EditFields(values, 31, 5, int(bw::kKeywordLength), 0);
-  Store(header.*member, values);
-  packet->StorePdqHeader(header);
+  EditFields(settings.*member, 31, 5, int(DoorSettings::kWordLength), 0);
+  door->StoreSettings(settings);
 }
 
 // --- Options and password ---
 
 constexpr int kOptionsLeft = 25, kOptionsTop = 9, kOptionsBottom = 17;
 constexpr int kFirstOptionRow = 10, kPasswordRow = 15, kTypeRow = 16;
-constexpr uint16_t kRowBits[] = {bw::kOptionHotKeys, bw::kOptionExpertMenus, bw::kOptionDoorGraphics,
-                                 bw::kOptionOwnMessages};
+constexpr bool DoorSettings::*kRowOptions[] = {&DoorSettings::hotKeys, &DoorSettings::expertMenus,
+                                               &DoorSettings::doorGraphics, &DoorSettings::ownMessages};
 constexpr const char* kTypeNames[] = {"None  ", "Door  ", "Reader", "Both  "};
 
 // The rows of the options window from top to bottom (row 14 stays empty).
@@ -88,11 +75,7 @@ constexpr int kOptionRows[] = {10, 11, 12, 13, 15, 16};
 constexpr int kOptionTexts[] = {221, 222, 223, 224, 225, 226};
 constexpr int kOptionCount = 6;
 
-bool ShowsYes(uint16_t flags, int row) {
-  const uint16_t bit = kRowBits[row - kFirstOptionRow];
-  // The own-messages row asks whether they are included, which its bit says when it is clear.
-  return bit == bw::kOptionOwnMessages ? !(flags & bit) : (flags & bit) != 0;
-}
+bool& RowOption(DoorSettings& settings, int row) { return settings.*kRowOptions[row - kFirstOptionRow]; }
 
 // One question of the password dialog in its own window; false when it was left with Esc.
 bool AskPasswordLine(int text, std::string& answer) {
@@ -129,8 +112,7 @@ void ChangePassword(std::string& password) {
 
 class OptionsScreen {
  public:
-  explicit OptionsScreen(bw::PdqHeader& header)
-      : header_(header), password_(bw::ClearForm(platform::FieldText(header.password))) {}
+  explicit OptionsScreen(DoorSettings& settings) : settings_(settings), password_(settings.password) {}
 
   // Until Esc; the header then holds what was chosen.
   void Run() {
@@ -161,12 +143,14 @@ class OptionsScreen {
         }
       }
     }
-    header_.passwordType = type_();
-    platform::SetFieldText(header_.password, bw::StoredForm(password_));
+    settings_.passwordType = type_();
+    settings_.password = password_;
   }
 
  private:
-  uint8_t type_() const { return header_.passwordType <= bw::kPasswordBoth ? header_.passwordType : 0; }
+  uint8_t type_() const {
+    return settings_.passwordType < DoorSettings::kPasswordTypes ? settings_.passwordType : 0;
+  }
 
   int HotRow(char letter) const {
     if (!letter) return -1;
@@ -178,11 +162,11 @@ class OptionsScreen {
   void Act() {
     const int row = kOptionRows[bar_];
     if (row < kPasswordRow) {
-      header_.flags = uint16_t(header_.flags ^ kRowBits[row - kFirstOptionRow]);
+      RowOption(settings_, row) = !RowOption(settings_, row);
     } else if (row == kPasswordRow) {
       ChangePassword(password_);
     } else {
-      header_.passwordType = uint8_t((type_() + 1) % 4);
+      settings_.passwordType = uint8_t((type_() + 1) % DoorSettings::kPasswordTypes);
     }
   }
 
@@ -195,7 +179,7 @@ class OptionsScreen {
       hot_[i] = ui::PutHotText(kOptionsLeft + 2, row, config::GetLanguageText(kOptionTexts[i]));
       std::string value;
       if (row < kPasswordRow)
-        value = ShowsYes(header_.flags, row) ? "Yes" : "No ";
+        value = RowOption(settings_, row) ? "Yes" : "No ";
       else if (row == kPasswordRow)
         value = "******";
       else
@@ -205,8 +189,8 @@ class OptionsScreen {
     }
   }
 
-  bw::PdqHeader& header_;
-  std::string password_;  // clear form, only while the screen runs
+  DoorSettings& settings_;
+  std::string password_;
   int bar_ = 0;
   int valueColumn_ = 0, right_ = 0;
   char hot_[kOptionCount] = {};
@@ -214,29 +198,27 @@ class OptionsScreen {
 
 }  // namespace
 
-void EditKeywords() { EditTenWords(&bw::PdqHeader::keywords, 228); }
+void EditKeywords() { EditTenWords(&DoorSettings::keywords, 228); }
 
-void EditFilters() { EditTenWords(&bw::PdqHeader::filters, 229); }
+void EditFilters() { EditTenWords(&DoorSettings::filters, 229); }
 
 void EditMacros() {
-  formats::BlueWavePacket* packet = BlueWave();
-  if (!packet) return;
+  model::OfflineDoor* door = Door();
+  if (!door) return;
   ui::ScreenGuard guard;
-  bw::PdqHeader header = packet->CurrentPdqHeader();
+  DoorSettings settings = door->Settings();
   ui::OpenWindow(1, 4, 80, 8, GetColour(3), GetColour(4), Title(230).c_str());
-  std::vector<std::string> values = Values(header.macros);
-  EditFields(values, 2, 5, int(bw::kMacroLength), ui::kEditUpperCase);
-  Store(header.macros, values);
-  packet->StorePdqHeader(header);
+  EditFields(settings.macros, 2, 5, int(DoorSettings::kMacroLength), ui::kEditUpperCase);
+  door->StoreSettings(settings);
 }
 
 void EditOptionsAndPassword() {
-  formats::BlueWavePacket* packet = BlueWave();
-  if (!packet) return;
+  model::OfflineDoor* door = Door();
+  if (!door) return;
   ui::ScreenGuard guard;
-  bw::PdqHeader header = packet->CurrentPdqHeader();
-  OptionsScreen(header).Run();
-  packet->StorePdqHeader(header);
+  DoorSettings settings = door->Settings();
+  OptionsScreen(settings).Run();
+  door->StoreSettings(settings);
 }
 
 }  // namespace packets

@@ -6,7 +6,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
-#include "formats/bluewave/bluewave.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/replies.h"
 #include "model/textoptions.h"
@@ -41,63 +41,32 @@ std::string BaseNameOf(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// The first plain file of the work directory matching pattern; empty when none.
-std::string FirstWorkFile(const std::string& pattern) {
-  for (const platform::DirEntry& entry : platform::FindFiles(WorkDir(), pattern))
-    if (platform::IsPlainFileName(entry.name)) return entry.name;
-  return {};
-}
-
-struct FormatTraits {
-  const char* formatName;
-  const char* replyExtension;  // OMEN's follows the archiver
-};
-
-FormatTraits TraitsOf(uint8_t type) {
-  switch (type) {
-    case model::kBlueWave: return {"BW", ".new"};
-    case model::kHippo: return {"Hippo", ".hra"};
-    case model::kOmen: return {"omen", ""};
-    case model::kQwk: return {"QWK", ".rep"};
-    case model::kSoup: return {"SOUP", ".rep"};
-    default: return {"JAM", ""};
-  }
+// Where the packet about to be opened lies, for the format table's tests and prefixes.
+model::PacketPlace PlaceOfPacket() {
+  const model::OpenPacketState& state = model::PacketState();
+  model::PacketPlace place;
+  place.workDir = WorkDir();
+  place.baseName = state.packetBaseName;
+  place.filePath = Session().browsedDir + state.packetFileName;
+  place.localBase = state.archiverCode == kArchiverLocalJam;
+  place.archiverExtension = ArchiverExtension(state.archiverCode);
+  return place;
 }
 
 // Creates the packet object of the recognised format with its path prefix; the Open result.
-int CreateForFormat(uint8_t type) {
+int CreateForFormat(const model::PacketFormat& format) {
   model::OpenPacketState& state = model::PacketState();
-  PacketSession& session = Session();
-  FormatTraits traits = TraitsOf(type);
-  session.formatName = traits.formatName;
-  state.replyExtension = traits.replyExtension;
-  std::string prefix = WorkDir() + state.packetBaseName + ".";
-  switch (type) {
-    case model::kBlueWave: {
-      std::optional<std::string> found = formats::FindBlueWavePrefix(WorkDir());
-      if (!found) return model::kOpenMissingFiles;
-      prefix = *found;
-      break;
-    }
-    case model::kOmen: {
-      std::string name = FirstWorkFile("NEWMSG??.TXT");
-      state.omenId.clear();
-      for (size_t i = 6; i < 8 && i < name.size(); ++i)
-        state.omenId += char(std::tolower(static_cast<unsigned char>(name[i])));
-      state.replyExtension = std::string(".") + ArchiverExtension(state.archiverCode);
-      break;
-    }
-    case model::kJam:
-      prefix = session.browsedDir + state.packetFileName;
-      break;
-    default:
-      break;
-  }
+  Session().formatName = format.shortName;
+  state.replyExtension = format.replyExtension;
+  const model::PacketPlace place = PlaceOfPacket();
+  std::optional<std::string> prefix = place.workDir + state.packetBaseName + ".";
+  if (format.openPrefix) prefix = format.openPrefix(place, state);
+  if (!prefix) return model::kOpenMissingFiles;
   // Text is laid out for this screen, and hidden lines start hidden in every packet.
   model::TextOptions().screenColumns = ui::Screen().columns;
   model::TextOptions().showHiddenLines = false;
-  int result = CreatePacketObject(prefix, type);
-  if (type == model::kOmen) state.packetBaseName = "return" + state.omenId;
+  int result = CreatePacketObject(*prefix, format.typeCode);
+  if (format.namedByBoardId) state.packetBaseName = "return" + state.omenId;
   return result;
 }
 
@@ -105,7 +74,7 @@ int CreateForFormat(uint8_t type) {
 std::string FindReplyPacketPath() {
   const model::OpenPacketState& state = model::PacketState();
   std::string dir = platform::FieldText(config::Cfg().replyPacketDir);
-  if (state.packetTypeCode == model::kOmen) {
+  if (model::CurrentFormat().namedByBoardId) {
     for (const platform::DirEntry& entry : platform::FindFiles(dir, state.packetBaseName + ".*"))
       if (platform::IsPlainFileName(entry.name)) return dir + entry.name;
   }
@@ -144,16 +113,8 @@ struct FailureWindow {
 }  // namespace
 
 uint8_t DetectFormat() {
-  const model::OpenPacketState& state = model::PacketState();
-  if (state.archiverCode == kArchiverLocalJam) return model::kJam;
-  // The base name is looked up as a name, never as a pattern.
-  const std::string hippoIndex = state.packetBaseName + ".HD";
-  if (platform::IsPlainFileName(hippoIndex) && platform::FileSize(WorkDir() + hippoIndex) >= 0) return model::kHippo;
-  if (!FirstWorkFile("AREAS").empty()) return model::kSoup;
-  if (!FirstWorkFile("CONTROL.DAT").empty()) return model::kQwk;
-  if (!FirstWorkFile("NEWMSG??.TXT").empty()) return model::kOmen;
-  if (!FirstWorkFile("*.inf").empty()) return model::kBlueWave;
-  return model::kNoPacket;
+  const model::PacketFormat* format = formats::RecogniseFormat(PlaceOfPacket());
+  return format ? format->typeCode : 0;
 }
 
 void ShowOpenFailure(int result) {
@@ -248,13 +209,14 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
   config::ApplyPreferences(state.packetBaseName, nullptr);
   state.replyBuildMode = false;
 
-  if (type == model::kNoPacket || type > model::kJam) {
+  const model::PacketFormat* format = formats::FindFormat(type);
+  if (!format) {
     DeleteRestartFile();
     ShowOpenFailure(model::kOpenMissingFiles);
     return;
   }
-  state.packetTypeCode = type;
-  int result = CreateForFormat(type);
+  state.format = format;
+  int result = CreateForFormat(*format);
   if (result != model::kOpenOk) {
     DeleteRestartFile();
     ShowOpenFailure(result);

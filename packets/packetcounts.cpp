@@ -10,7 +10,7 @@ PacketCounts CountPacketMessages() {
   PacketCounts counts;
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet) return counts;
-  for (uint32_t area = 1; area <= packet->areaCount; ++area) {
+  for (uint32_t area = 1; area <= packet->facts.areaCount; ++area) {
     const model::AreaRecord* record = packet->GetArea(area);
     if (!record) continue;
     // The area window may move while the area is selected; keep the number.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/configrecord.h"
+#include "formats/formattable.h"
 #include "platform/fileutil.h"
 #include "platform/textutil.h"
 
@@ -104,18 +105,19 @@ PacketInfo& CurrentPacketInfo() {
 std::string PacketsInfPath() { return std::string(config::Cfg().dataDir) + "packets.inf"; }
 
 std::string ReplyExtensionOf(uint8_t packetType) {
-  switch (packetType) {
-    case 1: return "new";
-    case 2: return "hra";
-    case 4:
-    case 5: return "rep";
-    default: return {};
-  }
+  const model::PacketFormat* format = formats::FindFormat(packetType);
+  const std::string extension = format ? format->replyExtension : "";
+  return extension.empty() ? extension : extension.substr(1);
+}
+
+bool NamedByBoardId(uint8_t packetType) {
+  const model::PacketFormat* format = formats::FindFormat(packetType);
+  return format && format->namedByBoardId;
 }
 
 bool ReplyPacketExists(const PacketInfo& record) {
   const std::string replyDir = config::Cfg().replyPacketDir;
-  if (record.packetType == 3) {
+  if (NamedByBoardId(record.packetType)) {
     std::string name = platform::FieldText(record.fileName);
     std::string id = name.size() > 4 ? name.substr(4, 2) : std::string();
     if (!id.empty() && !platform::IsPlainFileName(id)) return false;

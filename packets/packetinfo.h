@@ -111,6 +111,8 @@ std::string PacketsInfPath();
 // The reply packet extension of a packet type without its dot: "new" (1), "hra" (2), "rep" (4, 5);
 // empty for OMEN (its reply packet carries the archiver's extension) and anything else.
 std::string ReplyExtensionOf(uint8_t packetType);
+// Whether the packets of the type are named by the board's identification characters (OMEN).
+bool NamedByBoardId(uint8_t packetType);
 
 // Whether the reply packet of a record lies in replyPacketDir: for OMEN any "return" + the 5th and 6th
 // characters of fileName + ".*"; otherwise replyBaseName + "." + ReplyExtensionOf(packetType).

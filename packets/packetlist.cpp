@@ -7,6 +7,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "formats/formattable.h"
 #include "packets/opening.h"
 #include "packets/packetinfo.h"
 #include "packets/restartcheck.h"
@@ -78,8 +79,8 @@ std::string FitName(const std::string& name, size_t width) {
 }
 
 const char* FormatLabel(uint8_t packetType) {
-  static const char* const kLabels[] = {"Bwave", "Hippo", "OMEN ", "QWK  ", "SOUP "};
-  return packetType >= 1 && packetType <= 5 ? kLabels[packetType - 1] : "     ";
+  const model::PacketFormat* format = formats::FindFormat(packetType);
+  return format ? format->listLabel : "     ";
 }
 
 // Shown where a packet never opened has its statistics (messages, personal, read, format, reply).
@@ -160,7 +161,7 @@ struct ListScreen {
   // The name of the reply packet the delete window offers, "" when there is none to name.
   static std::string ReplyNameFor(const PacketInfo& record) {
     std::string name = platform::FieldText(record.fileName);
-    if (record.packetType == 3) {
+    if (NamedByBoardId(record.packetType)) {
       std::string id = name.size() > 4 ? name.substr(4, 2) : std::string();
       auto found = platform::FindFiles(config::Cfg().replyPacketDir, "return" + id + ".*");
       return found.empty() ? std::string() : found.front().name;
@@ -191,7 +192,7 @@ struct ListScreen {
     const size_t widest = size_t(std::min(62, 2 * (ui::Screen().columns - 59)));
     const std::string shownName = FitName(fileName, widest);
     const std::string shownReply = replyName.empty() ? std::string("(none)") : FitName(replyName, widest);
-    int length = record.packetType == 3 ? 12 : int(shownName.size());
+    int length = NamedByBoardId(record.packetType) ? 12 : int(shownName.size());
     ui::ScreenGuard guard;
     ui::OpenWindow(32 - length / 2, 10, length % 2 + length / 2 + 58, 15, GetColour(40), GetColour(41),
                    config::GetLanguageText(29));

@@ -44,7 +44,7 @@ std::string PacketTitleText() { return model::ExpandTemplateText(platform::Field
 void DrawReplyCount() {
   const model::MailPacket* packet = model::CurrentPacket().get();
   ui::ClearBox(kValueColumn, 10, 36, 10, config::GetColour(3));
-  std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replyCount)
+  std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replies.count)
                                                                    : config::GetLanguageText(47);
   ui::PutText(kValueColumn, 10, value, config::GetColour(5));
 }
@@ -55,12 +55,12 @@ void DrawInfoWindow() {
   ui::OpenWindow(5, 4, 37, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(39));
   for (int i = 0; i < 7; ++i) ui::PutText(7, 5 + i, config::GetLanguageText(40 + i), config::GetColour(7));
   uint8_t value = config::GetColour(5);
-  ui::PutText(kValueColumn, 5, FormatDisplayName(model::PacketState().packetTypeCode), value);
+  ui::PutText(kValueColumn, 5, model::CurrentFormat().displayName, value);
   ui::PutText(kValueColumn, 6, config::FormatFileDate(int64_t(uint32_t(info.packetTime))), value);
   ui::PutText(kValueColumn, 7, Number(uint32_t(PacketSizeOf(info))), value);
   ui::PutText(kValueColumn, 8, Number(uint16_t(info.totalMessages)), value);
   ui::PutText(kValueColumn, 9, Number(uint16_t(info.personalMessages)), value);
-  if (packet) ui::PutText(kValueColumn, 11, platform::FieldText(packet->userName), value);
+  if (packet) ui::PutText(kValueColumn, 11, platform::FieldText(packet->facts.userName), value);
 }
 
 void DrawBoardRows() {
@@ -71,8 +71,8 @@ void DrawBoardRows() {
   ui::PutText(2, s.rows - 1, "BBS   :", config::GetColour(31));
   ui::PutText(2, s.rows, "Sysop :", config::GetColour(33));
   if (!packet) return;
-  ui::PutText(10, s.rows - 1, platform::FieldText(packet->systemName), config::GetColour(32));
-  ui::PutText(10, s.rows, platform::FieldText(packet->sysopName), config::GetColour(34));
+  ui::PutText(10, s.rows - 1, platform::FieldText(packet->facts.systemName), config::GetColour(32));
+  ui::PutText(10, s.rows, platform::FieldText(packet->facts.sysopName), config::GetColour(34));
 }
 
 TextMenu MakeMenu() {
@@ -107,7 +107,7 @@ void DrawMenuScreen(TextMenu& menu, int bar) {
 
 // Closes from the menu; false when the user went back to the menu.
 bool CloseFromMenu() {
-  if (model::PacketState().packetTypeCode == model::kJam) {
+  if (model::CurrentFormat().localBase) {
     CloseJamBase();
     return true;
   }
@@ -117,17 +117,6 @@ bool CloseFromMenu() {
 }
 
 }  // namespace
-
-const char* FormatDisplayName(int packetType) {
-  switch (packetType) {
-    case model::kBlueWave: return "Blue Wave";
-    case model::kHippo: return "Hippo";
-    case model::kOmen: return "OMEN";
-    case model::kQwk: return "QWK";
-    case model::kSoup: return "SOUP";
-    default: return "";
-  }
-}
 
 void SetNewMessageWriter(void (*write)()) { newMessageWriter = write; }
 void SetAreaListRunner(void (*run)()) { areaListRunner = run; }
@@ -139,7 +128,7 @@ void RunPacketMenu() {
   Session().titleText = PacketTitleText();
   DrawMenuScreen(menu, bar);
   ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
-  if (model::PacketState().packetTypeCode == model::kSoup && platform::FieldText(config::Cfg().internetAddress).empty())
+  if (model::CurrentFormat().internetAreas && platform::FieldText(config::Cfg().internetAddress).empty())
     ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
 
   for (;;) {

@@ -12,7 +12,4 @@ void SetNewMessageWriter(void (*write)());
 // "Area list": the reader stands above the packet manager too.
 void SetAreaListRunner(void (*run)());
 
-// The long name of a format for the information window ("Blue Wave", ...; empty for JAM).
-const char* FormatDisplayName(int packetType);
-
 }  // namespace packets

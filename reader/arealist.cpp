@@ -48,8 +48,8 @@ class AreaListScreen {
   bool CollectAreas() {
     const bool onlyWithMessages = config::ReadPreference(config::kPrefOnlyAreasWithMessages);
     items_.clear();
-    items_.reserve(packet_.areaCount);
-    for (uint32_t area = 1; area <= packet_.areaCount && area <= 0xFFFF; ++area) {
+    items_.reserve(packet_.facts.areaCount);
+    for (uint32_t area = 1; area <= packet_.facts.areaCount && area <= 0xFFFF; ++area) {
       if (onlyWithMessages && packet_.GetMessageCount(AreaNumber(area).c_str()) == 0) continue;
       items_.push_back(uint16_t(area));
     }

@@ -40,7 +40,7 @@ using config::GetColour;
 namespace {
 
 model::MailPacket* Packet() { return model::CurrentPacket().get(); }
-uint32_t LineCount() { return Packet() ? Packet()->lineCount : 0; }
+uint32_t LineCount() { return Packet() ? Packet()->message.lineCount : 0; }
 int Rows() { return ui::Screen().rows; }
 uint32_t Visible() { return VisibleLines(Rows()); }
 
@@ -251,7 +251,7 @@ ReaderAction ZipToReply() {
   if (!packet || !packets::EnsureRepliesLoaded()) return ReaderAction::Wait;
   ReaderState& r = Reader();
   const uint32_t number = r.header.number;
-  for (uint32_t reply = 1; reply <= packet->replyCount; ++reply) {
+  for (uint32_t reply = 1; reply <= packet->replies.count; ++reply) {
     if (!packet->ReadReply(reply)) continue;
     const model::ReplyHeader& h = model::CurrentReplyHeader();
     if (h.replyTo != number || h.areaTag != r.areaTag) continue;
@@ -333,7 +333,7 @@ ReaderAction Setup() {
     const int columns = ui::Screen().columns;
     const int width = cfg.rightMargin != 0 && cfg.rightMargin <= columns - 1 ? cfg.rightMargin - cfg.leftMargin + 1
                                                                             : columns - cfg.leftMargin;
-    packet->textWidth = uint32_t(std::max(width, 1));
+    packet->message.textWidth = uint32_t(std::max(width, 1));
   }
   config::ApplyPreferences(model::PacketState().packetBaseName, r.areaTag.c_str());
   config::LoadTablesFromPreferences();

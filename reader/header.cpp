@@ -140,7 +140,7 @@ void DrawInfoRow() {
   tablePiece(config::InboundTable(), 295);
   tablePiece(config::OutboundTable(), 296);
 
-  const int lines = packet ? int(packet->lineCount) : 0;
+  const int lines = packet ? int(packet->message.lineCount) : 0;
   char number[16];
   std::snprintf(number, sizeof number, " %4d", lines);
   const std::string count = "[" + std::string(config::GetLanguageText(81)) + number + "]";

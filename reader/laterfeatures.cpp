@@ -12,7 +12,7 @@ namespace reader {
 
 bool EnterMessage(const MessageEntryRequest& request) {
   model::MailPacket* packet = model::CurrentPacket().get();
-  if (!packet || request.area == 0 || request.area > packet->areaCount) return false;
+  if (!packet || request.area == 0 || request.area > packet->facts.areaCount) return false;
   entry::EntryRequest entryRequest;
   entryRequest.replyTo = request.replyTo;
   entryRequest.areaTag = packet->GetAreaTag(request.area);

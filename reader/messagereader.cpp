@@ -101,7 +101,7 @@ uint32_t SelectForShowing(uint32_t position) {
     return entry;
   }
   const std::optional<IndexRecord> record = ReadIndexRecord(entry);
-  if (!record || record->area == 0 || record->area > packet->areaCount) return 0;
+  if (!record || record->area == 0 || record->area > packet->facts.areaCount) return 0;
   const uint32_t area = record->area;
   r.areaTag = packet->GetAreaTag(area);
   config::ApplyPreferences(BaseName(), r.areaTag.c_str());
@@ -132,7 +132,7 @@ bool LoadShownText(uint32_t message) {
   model::TextOptions().screenColumns = ui::Screen().columns;
   r.wrappedColumns = ui::Screen().columns;
   if (message == 0 || !packet->LoadText()) return false;
-  config::ApplyMessageCharset(platform::FieldText(packet->charsetName),
+  config::ApplyMessageCharset(platform::FieldText(packet->message.charsetName),
                              platform::FieldText(config::Preferences().inboundTable));
   return true;
 }
@@ -147,7 +147,7 @@ void RedrawMessage(bool wrapAnew) {
   if (wrapAnew && r.wrappedColumns != ui::Screen().columns) {
     LoadShownText(SelectForShowing(r.Position()));
     r.shownHeader = model::CurrentHeader();
-    if (r.firstLine >= packet->lineCount) r.firstLine = 0;
+    if (r.firstLine >= packet->message.lineCount) r.firstLine = 0;
   }
   DrawHeader(r.shownHeader);
   DrawInfoRow();
@@ -309,7 +309,7 @@ ReaderAction ShowMessage(ReaderAction how) {
     ui::ErrorBox(config::GetLanguageText(203));
     return ReaderAction::TitleScan;
   }
-  if (how != ReaderAction::Reload || r.firstLine >= packet->lineCount) r.firstLine = 0;
+  if (how != ReaderAction::Reload || r.firstLine >= packet->message.lineCount) r.firstLine = 0;
 
   entry::TemplateContext& templates = entry::Templates();
   templates.areaTag = r.areaTag;
@@ -382,11 +382,12 @@ void ReadMessages(ReaderView view) {
   ReaderSession session;
   r.justifyAtEntry = config::Cfg().justifyMode;
   ShowGatheringNotice();
-  const bool jam = model::PacketState().packetTypeCode == model::kJam;
-  if (areaView && !jam) BuildHeaderTable(*packet, r.count);
+  // A local base is read header by header.
+  const bool localBase = model::CurrentFormat().localBase;
+  if (areaView && !localBase) BuildHeaderTable(*packet, r.count);
   std::iota(r.order.begin(), r.order.end(), 1u);
   ClearFilteredBits();
-  if (areaView && !jam) {
+  if (areaView && !localBase) {
     config::ApplyPreferences(BaseName(), r.areaTag.c_str());
     r.sortKey = config::Preferences().readSort <= kByAddressee ? config::Preferences().readSort : uint8_t(kUnsorted);
     SortMessages(*packet, r.order, r.sortKey);

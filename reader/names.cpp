@@ -47,19 +47,20 @@ std::string QwkMixedCase(std::string_view name) {
 }
 
 uint32_t SenderPoint(const model::MailPacket& packet) {
-  if (packet.originPoint != 0) return packet.originPoint;
-  const std::string_view intl(packet.intlLine, strnlen(packet.intlLine, sizeof packet.intlLine));
+  const model::MessageText& m = packet.message;
+  if (m.originPoint != 0) return m.originPoint;
+  const std::string_view intl(m.intlLine, strnlen(m.intlLine, sizeof m.intlLine));
   if (!intl.empty()) {
     const size_t blank = intl.find(' ');
     if (blank != std::string_view::npos)
       if (uint32_t point = PointAfterDot(intl.substr(blank + 1))) return point;
   }
-  std::string_view id(packet.replyId, strnlen(packet.replyId, sizeof packet.replyId));
+  std::string_view id(m.replyId, strnlen(m.replyId, sizeof m.replyId));
   return PointAfterDot(id.substr(0, id.find(' ')));
 }
 
 std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const model::MessageHeader& h) {
-  if (model::PacketState().packetTypeCode != model::kBlueWave || area == 0 || area > packet.areaCount) return {};
+  if (!model::CurrentFormat().senderAddress || area == 0 || area > packet.facts.areaCount) return {};
   const uint16_t attributes = packet.GetAreaAttributes(area);
   if ((attributes & model::kAttrNetworked) == 0 || (attributes & model::kAttrNetmail) == 0 ||
       (attributes & model::kAttrInternet) != 0)
@@ -73,7 +74,7 @@ std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const 
 std::string ShownName(std::string_view name) {
   std::string out(name);
   config::TranslateString(out, config::InboundTable());
-  if (model::PacketState().packetTypeCode == model::kQwk) out = QwkMixedCase(out);
+  if (model::CurrentFormat().upperCaseNames) out = QwkMixedCase(out);
   return out;
 }
 

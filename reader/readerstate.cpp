@@ -13,7 +13,7 @@ ReaderState& Reader() {
 
 std::string AreaNumberOf(uint32_t area) {
   model::MailPacket* packet = model::CurrentPacket().get();
-  if (!packet || area == 0 || area > packet->areaCount) return {};
+  if (!packet || area == 0 || area > packet->facts.areaCount) return {};
   const model::AreaRecord* record = packet->GetArea(area);
   return record ? platform::FieldText(record->areaNumber) : std::string();
 }

@@ -30,7 +30,7 @@ using C = ui::ReaderCommand;
 namespace {
 
 uint16_t Attributes(model::MailPacket& packet, uint32_t area) {
-  return area >= 1 && area <= packet.areaCount ? packet.GetAreaAttributes(area) : 0;
+  return area >= 1 && area <= packet.facts.areaCount ? packet.GetAreaAttributes(area) : 0;
 }
 
 // A SOUP newsgroup: messages go to the group, not to a person.
@@ -56,11 +56,11 @@ std::string UpperCut(std::string text, size_t length) {
 
 std::vector<uint32_t> NetmailAreas(model::MailPacket& packet) {
   std::vector<uint32_t> areas;
-  const bool qwk = model::PacketState().packetTypeCode == model::kQwk;
-  for (uint32_t area = 1; area <= packet.areaCount; ++area) {
+  const bool byTitle = model::CurrentFormat().netmailByTitle;
+  for (uint32_t area = 1; area <= packet.facts.areaCount; ++area) {
     const uint16_t a = packet.GetAreaAttributes(area);
     bool take = (a & model::kAttrNetworked) && (a & model::kAttrNetmail);
-    if (!take && qwk) {
+    if (!take && byTitle) {
       const std::string title = UpperCut(packet.GetAreaTitle(area), 40);
       take = title.find("NETMAIL") != std::string::npos || title.find("E-MAIL") != std::string::npos ||
              title.find("EMAIL") != std::string::npos;
@@ -159,7 +159,7 @@ ReaderAction ReplyCommand(C command) {
 
   switch (command) {
     case C::Reply:
-      request.to = IsNewsgroup(*packet, r.areaIndex) ? packet->newsgroups : from;
+      request.to = IsNewsgroup(*packet, r.areaIndex) ? packet->message.newsgroups : from;
       request.isPrivate = messagePrivate;
       ReplyInAnotherArea() = false;
       break;
@@ -196,7 +196,7 @@ ReaderAction ReplyCommand(C command) {
       return ReaderAction::Wait;
     }
     case C::ForwardMessage:
-      if (!packet->canForward) {
+      if (!packet->facts.canForward) {
         ui::InfoNotice(config::GetLanguageText(103), 2);
         return ReaderAction::Wait;
       }

@@ -150,22 +150,22 @@ void WriteText(platform::File& out, model::MailPacket& packet, bool reply) {
 
   config::ConfigRecord& cfg = config::Cfg();
   const uint8_t justifyMode = cfg.justifyMode;
-  const uint32_t textWidth = packet.textWidth;
+  const uint32_t textWidth = packet.message.textWidth;
   const int screenColumns = model::TextOptions().screenColumns;
   cfg.justifyMode = 0;
-  packet.textWidth = kSaveColumns;
+  packet.message.textWidth = kSaveColumns;
   model::TextOptions().screenColumns = kSaveColumns;
 
   if (LoadSaveText(packet, replyPath)) {
     char buffer[256];
-    for (uint32_t n = 1; n <= packet.lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet.message.lineCount; ++n) {
       out.Write(reply ? packet.GetFileLine(buffer, n) : packet.GetTextLine(buffer, n));
       out.Write(kLineEnd);
     }
   }
 
   cfg.justifyMode = justifyMode;
-  packet.textWidth = textWidth;
+  packet.message.textWidth = textWidth;
   model::TextOptions().screenColumns = screenColumns;
   LoadSaveText(packet, replyPath);
 }

@@ -39,7 +39,7 @@ std::optional<std::string> FindTagline() {
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet) return std::nullopt;
   char buffer[256];
-  for (uint32_t n = packet->lineCount; n >= 1; --n) {
+  for (uint32_t n = packet->message.lineCount; n >= 1; --n) {
     std::string line = packet->GetTextLine(buffer, n);
     if (line.compare(0, 4, "... ") != 0) continue;
     line.erase(0, 4);

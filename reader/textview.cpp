@@ -139,11 +139,11 @@ void DrawTextRow(int row, uint32_t line) {
   const uint8_t textAttr = GetColour(ColourEntry::ReaderText);
   ui::ClearBox(1, row, columns - 1, row, textAttr);
   model::MailPacket* packet = model::CurrentPacket().get();
-  if (!packet || line == 0 || line > packet->lineCount) return;
+  if (!packet || line == 0 || line > packet->message.lineCount) return;
   char buffer[256];
   std::string text = packet->GetTextLine(buffer, line);
   if (text.empty()) return;
-  const uint8_t kind = line <= packet->text.lines.size() ? packet->text.lines[line - 1].kind : uint8_t(model::kLineText);
+  const uint8_t kind = packet->GetLineKind(line);
   config::TranslateString(text, config::InboundTable());
 
   const config::ConfigRecord& cfg = config::Cfg();
@@ -153,7 +153,7 @@ void DrawTextRow(int row, uint32_t line) {
     attr = GetColour(int(ColourEntry::ReaderQuote) + kind - model::kLineQuote);
   } else if (cfg.justifyMode != 0 && text[0] != ' ') {
     x = std::max<int>(1, cfg.leftMargin);
-    if (cfg.justifyMode == 2) text = JustifyLine(text, packet->textWidth);
+    if (cfg.justifyMode == 2) text = JustifyLine(text, packet->message.textWidth);
   }
   if (x > columns - 1) return;
   if (text.size() > size_t(columns - x)) text.resize(size_t(columns - x));
@@ -170,7 +170,7 @@ void DrawTextRow(int row, uint32_t line) {
 void DrawScrollBar() {
   const ui::ScreenState& s = ui::Screen();
   model::MailPacket* packet = model::CurrentPacket().get();
-  const uint32_t lines = packet ? packet->lineCount : 0;
+  const uint32_t lines = packet ? packet->message.lineCount : 0;
   const bool enabled = (config::Cfg().miscFlags & config::kReaderScrollBar) != 0;
   const std::vector<ScrollBarCell> column = ScrollBarColumn(s.rows, Reader().firstLine, lines, enabled);
   for (size_t i = 0; i < column.size(); ++i)

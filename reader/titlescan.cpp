@@ -145,8 +145,9 @@ void DrawTitleScanRow(int row, uint32_t position) {
   ui::PutText(c.number, row, first, colour(ColourEntry::ListRow));
 
   const std::string from = Inbound(platform::FieldText(h.from));
-  const bool fromUser = SameNameIgnoringCase(platform::FieldText(h.from), platform::FieldText(packet->userName)) ||
-                        SameNameIgnoringCase(platform::FieldText(h.from), platform::FieldText(packet->aliasName));
+  const model::PacketFacts& facts = packet->facts;
+  const bool fromUser = SameNameIgnoringCase(platform::FieldText(h.from), platform::FieldText(facts.userName)) ||
+                        SameNameIgnoringCase(platform::FieldText(h.from), platform::FieldText(facts.aliasName));
   ui::PutText(c.from, row, Cut(from, c.nameWidth), colour(fromUser ? ColourEntry::ListFromUser : ColourEntry::ListFrom));
   const bool personal = (flags & model::kMsgPersonal) != 0;
   ui::PutText(c.to, row, Cut(Inbound(platform::FieldText(h.to)), c.nameWidth),

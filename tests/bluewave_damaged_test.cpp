@@ -32,7 +32,7 @@ class BlueWaveDamageTest : public BlueWaveTest {
   void WalkEverything() {
     const int64_t datSize = platform::FileSize(Work("MYBBS.DAT"));
     char line[256];
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const model::AreaRecord* area = packet->GetArea(a);
       ASSERT_NE(area, nullptr);
       char number[7] = {};
@@ -41,8 +41,8 @@ class BlueWaveDamageTest : public BlueWaveTest {
       const uint32_t count = packet->GetMessageCount(number);
       for (uint32_t n = 1; n <= count + 2; ++n) {
         ASSERT_TRUE(packet->SelectMessage(n));
-        if (packet->textLength > 0) {
-          EXPECT_LE(int64_t(packet->textOffset) + packet->textLength, datSize) << n;
+        if (packet->selection.textLength > 0) {
+          EXPECT_LE(int64_t(packet->selection.textOffset) + packet->selection.textLength, datSize) << n;
         }
         EXPECT_LT(std::strlen(packet->GetMessageFrom(n)), 36u);
         EXPECT_LT(std::strlen(packet->GetMessageTo(n)), 36u);
@@ -50,7 +50,7 @@ class BlueWaveDamageTest : public BlueWaveTest {
         packet->GetMessageNumber(n);
         ASSERT_TRUE(packet->SelectMessage(n));
         if (packet->LoadText()) {
-          for (uint32_t i = 1; i <= packet->lineCount + 1; ++i) packet->GetTextLine(line, i);
+          for (uint32_t i = 1; i <= packet->message.lineCount + 1; ++i) packet->GetTextLine(line, i);
         }
         packet->GetMessageFlags(n);
         ASSERT_TRUE(packet->WriteAnsiFile().has_value());
@@ -80,7 +80,7 @@ TEST_F(BlueWaveDamageTest, BrokenFilesDoNotOpen) {
     c.damage(*this);
     EXPECT_EQ(OpenPrefix(Work("MYBBS.")), model::kOpenMissingFiles);
     packet->Close();
-    EXPECT_FALSE(packet->areaFile.IsOpen());
+    EXPECT_FALSE(packet->AreaWindowState().file.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(Work("MYBBS.xti")));
   }
 }
@@ -148,7 +148,7 @@ TEST_F(BlueWaveDamageTest, DamagedContentsOpenAndReadSafely) {
     WalkEverything();
     if (packet->SelectArea("1")) {
       ASSERT_TRUE(packet->SelectMessage(2));
-      EXPECT_EQ(packet->textLength, c.wantLength);
+      EXPECT_EQ(packet->selection.textLength, c.wantLength);
       EXPECT_STREQ(model::CurrentHeader().from, c.wantFrom);
     } else {
       EXPECT_EQ(c.wantLength, 0u);

@@ -29,11 +29,11 @@ TEST_F(BlueWaveDemoTest, MyBbsPacketHasItsAreasMailAndBulletins) {
   const int result = OpenDemoPacket("MYBBS.SU1");
   if (result == -1) GTEST_SKIP() << "makedemo is not built";
   ASSERT_EQ(result, model::kOpenOk);
-  EXPECT_STREQ(packet->systemName, "Lighthouse Point BBS");
-  EXPECT_STREQ(packet->sysopName, "Marta Lindqvist");
-  EXPECT_STREQ(packet->userName, "Demo User");
+  EXPECT_STREQ(packet->facts.systemName, "Lighthouse Point BBS");
+  EXPECT_STREQ(packet->facts.sysopName, "Marta Lindqvist");
+  EXPECT_STREQ(packet->facts.userName, "Demo User");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYBBS");
-  EXPECT_EQ(packet->areaCount, 6u);
+  EXPECT_EQ(packet->facts.areaCount, 6u);
   uint32_t total = 0, personal = 0;
   for (const char* area : {"1", "2", "3", "4", "5", "6"}) {
     total += packet->GetMessageCount(area);
@@ -41,28 +41,29 @@ TEST_F(BlueWaveDemoTest, MyBbsPacketHasItsAreasMailAndBulletins) {
   }
   EXPECT_EQ(total, 10u);
   EXPECT_EQ(personal, 3u);
-  EXPECT_EQ(packet->bulletinNames, (std::vector<std::string>{"MYBBS.NWS", "BLT1.TXT", "BLT1.TXT", "NEWFILES.TXT"}));
+  EXPECT_EQ(packet->facts.bulletinNames,
+            (std::vector<std::string>{"MYBBS.NWS", "BLT1.TXT", "BLT1.TXT", "NEWFILES.TXT"}));
 
   // The FAQ: a long echomail message whose kludges are hidden and whose origin line is found.
   ASSERT_TRUE(packet->SelectArea("4"));
   ASSERT_TRUE(packet->SelectMessage(1));
   ASSERT_TRUE(packet->LoadText());
-  EXPECT_GT(packet->lineCount, 300u);
+  EXPECT_GT(packet->message.lineCount, 300u);
   char line[256];
   EXPECT_EQ(std::string(packet->GetTextLine(line, 1)).rfind("This is the monthly posting", 0), 0u);
-  EXPECT_EQ(std::string(packet->originLine).rfind(" * Origin: Reader's Corner", 0), 0u);
+  EXPECT_EQ(std::string(packet->message.originLine).rfind(" * Origin: Reader's Corner", 0), 0u);
 }
 
 TEST_F(BlueWaveDemoTest, NorthpointPacketIsTheSmallerBoard) {
   const int result = OpenDemoPacket("NORTHPT.MO1");
   if (result == -1) GTEST_SKIP() << "makedemo is not built";
   ASSERT_EQ(result, model::kOpenOk);
-  EXPECT_STREQ(packet->systemName, "Northpoint Online");
+  EXPECT_STREQ(packet->facts.systemName, "Northpoint Online");
   EXPECT_EQ(model::PacketState().packetBaseName, "NORTHPT");
-  EXPECT_EQ(packet->areaCount, 2u);
+  EXPECT_EQ(packet->facts.areaCount, 2u);
   EXPECT_EQ(packet->GetMessageCount("10") + packet->GetMessageCount("11"), 3u);
   EXPECT_EQ(packet->GetPersonalCount("10"), 1u);
-  EXPECT_EQ(packet->canRequestFiles, 0);
+  EXPECT_EQ(packet->facts.canRequestFiles, 0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(BlueWaveTest, SaveInfoWritesHeaderWithArchiverAndTheAreaRecords) {
   std::string want = ReadBytes(Work("MYBBS.INF"));
   want[75] = 3;
   EXPECT_EQ(ReadBytes(data + "MYBBS.inf"), want);
-  EXPECT_EQ(packet->packetInfo[75], 3);
+  EXPECT_EQ(packet->facts.packetInfo[75], 3);
 }
 
 TEST_F(BlueWaveTest, SaveInfoOfLongerRecordsReadsBackTheSame) {
@@ -45,7 +45,7 @@ TEST_F(BlueWaveTest, SaveInfoOfLongerRecordsReadsBackTheSame) {
 
     model::PacketState().replyBuildMode = true;
     ASSERT_EQ(OpenPrefix(data + "MYBBS."), model::kOpenOk);
-    EXPECT_EQ(packet->areaCount, 3u);
+    EXPECT_EQ(packet->facts.areaCount, 3u);
     EXPECT_EQ(packet->GetAreaTag(3), "C_ECHO");
     EXPECT_EQ(packet->GetAreaTitle(2), "Local Chat");
     // In reply building the open .INF is the host information file; saving it keeps it whole.

@@ -29,7 +29,7 @@ BwPacket ManyMessages(int count) {
 std::vector<std::string> TextLines(model::MailPacket& packet) {
   std::vector<std::string> lines;
   char buffer[256];
-  for (uint32_t i = 1; i <= packet.lineCount; ++i) lines.push_back(packet.GetTextLine(buffer, i));
+  for (uint32_t i = 1; i <= packet.message.lineCount; ++i) lines.push_back(packet.GetTextLine(buffer, i));
   return lines;
 }
 
@@ -53,14 +53,14 @@ TEST_F(BlueWaveTest, SelectMessageFillsTheHeaderFromTheRecord) {
   EXPECT_EQ(h.origNet, 201u);
   EXPECT_EQ(h.origNode, 7u);
   EXPECT_EQ(h.area, 7);  // the format leaves it alone
-  EXPECT_EQ(packet->textOffset, h.textOffset);
-  EXPECT_EQ(packet->textLength, h.textLength);
+  EXPECT_EQ(packet->selection.textOffset, h.textOffset);
+  EXPECT_EQ(packet->selection.textLength, h.textLength);
 
   ASSERT_TRUE(packet->SelectMessage(3));
   EXPECT_EQ(model::CurrentHeader().number, 3u);  // the builder numbers unnumbered messages by place
   EXPECT_EQ(model::CurrentHeader().replyTo, 102u);
   EXPECT_EQ(model::CurrentHeader().messageFlags, 0);
-  EXPECT_EQ(packet->textOffset, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r Down on Saturday.\r")));
+  EXPECT_EQ(packet->selection.textOffset, uint32_t(std::strlen(" Hello Demo User,\rwelcome!\r Down on Saturday.\r")));
 }
 
 // Some boards write their texts without the leading blank: a text that does not start with one is whole.
@@ -89,7 +89,7 @@ TEST_F(BlueWaveTest, TextsSkipTheLeadingBlankOrAreWholeWithoutIt) {
 
 TEST_F(BlueWaveTest, BoardsOfOtherHabitsReadLikeTheRest) {
   ASSERT_EQ(Open(testsupport::QuirkyBwPacket()), model::kOpenOk);
-  EXPECT_EQ(packet->indexCount, 3u);
+  EXPECT_EQ(packet->IndexWindowState().count, 3u);
   // The area the .MIX gives 0 messages is an empty area like any other.
   EXPECT_EQ(packet->GetMessageCount("2"), 0u);
   EXPECT_EQ(packet->GetUnreadCount("2"), 0u);
@@ -122,8 +122,8 @@ TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
                {167, 104, 167}, {40, 8, 71},      {7, 1, 64}};
   for (const Case& c : cases) {
     ASSERT_TRUE(packet->SelectMessage(c.n));
-    EXPECT_EQ(packet->recordCacheFirst, c.first) << c.n;
-    EXPECT_EQ(packet->recordCacheLast, c.last) << c.n;
+    EXPECT_EQ(BlueWave().recordCacheFirst, c.first) << c.n;
+    EXPECT_EQ(BlueWave().recordCacheLast, c.last) << c.n;
     EXPECT_EQ(std::string(model::CurrentHeader().subject), "Subject " + std::to_string(c.n));
   }
   for (uint32_t n = 200; n >= 1; --n) {
@@ -131,7 +131,7 @@ TEST_F(BlueWaveTest, RecordWindowHoldsSixtyFourRecordsAroundTheMessage) {
     ASSERT_EQ(std::string(model::CurrentHeader().from), "Sender " + std::to_string(n));
   }
   ASSERT_TRUE(packet->SelectArea("2"));
-  EXPECT_EQ(packet->recordCacheFirst, 65535u);  // a new area starts with an empty window
+  EXPECT_EQ(BlueWave().recordCacheFirst, 65535u);  // a new area starts with an empty window
   ASSERT_TRUE(packet->SelectMessage(10));
   EXPECT_STREQ(model::CurrentHeader().from, "Next 10");
   ASSERT_TRUE(packet->LoadText());
@@ -147,8 +147,8 @@ TEST_F(BlueWaveTest, GettersReadOneRecordWithoutSelecting) {
   ASSERT_TRUE(packet->SelectMessage(3));
 
   EXPECT_EQ(packet->GetMessageNumber(50), 4242u);
-  EXPECT_EQ(packet->recordCacheFirst, 50u);
-  EXPECT_EQ(packet->recordCacheLast, 50u);
+  EXPECT_EQ(BlueWave().recordCacheFirst, 50u);
+  EXPECT_EQ(BlueWave().recordCacheLast, 50u);
   EXPECT_STREQ(packet->GetMessageFrom(50), "Sender 50");
   EXPECT_STREQ(packet->GetMessageTo(50), "Somebody");
   EXPECT_STREQ(packet->GetMessageSubject(49), "Subject 49");
@@ -229,7 +229,7 @@ TEST_F(BlueWaveTest, RemoveMessageTakesTextAndRecordOut) {
   // The last text of the .DAT and the last record have nothing after them to move.
   ASSERT_TRUE(packet->SelectArea("3"));
   ASSERT_TRUE(packet->SelectMessage(2));
-  const uint32_t lastOffset = packet->textOffset;
+  const uint32_t lastOffset = packet->selection.textOffset;
   packet->RemoveMessage(2);
   EXPECT_EQ(platform::FileSize(Work("MYBBS.DAT")), int64_t(lastOffset));
   EXPECT_EQ(platform::FileSize(Work("MYBBS.FTI")), 4 * 186);
@@ -238,9 +238,9 @@ TEST_F(BlueWaveTest, RemoveMessageTakesTextAndRecordOut) {
   const std::string fti = ReadBytes(Work("MYBBS.FTI"));
   ASSERT_TRUE(packet->SelectArea("1"));
   ASSERT_TRUE(packet->SelectMessage(2));
-  const uint32_t offset = packet->textOffset, length = packet->textLength;
+  const uint32_t offset = packet->selection.textOffset, length = packet->selection.textLength;
   packet->RemoveMessage(2);
-  EXPECT_EQ(packet->recordCacheFirst, 65535u);
+  EXPECT_EQ(BlueWave().recordCacheFirst, 65535u);
   EXPECT_EQ(ReadBytes(Work("MYBBS.DAT")), dat.substr(0, offset) + dat.substr(offset + length));
   EXPECT_EQ(ReadBytes(Work("MYBBS.FTI")), fti.substr(0, 186) + fti.substr(2 * 186));
 

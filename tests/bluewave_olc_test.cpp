@@ -211,12 +211,12 @@ class BwOfflineConfigTest : public testsupport::BlueWaveTest {
   formats::BlueWavePacket& OpenWithVersion(uint8_t version, builders::BwPacket p = testsupport::SampleBwPacket()) {
     p.version = version;
     EXPECT_EQ(Open(p), model::kOpenOk);
-    EXPECT_TRUE(model::AreaChanges().Create(packet->areaCount));
+    EXPECT_TRUE(model::AreaChanges().Create(packet->facts.areaCount));
     return static_cast<formats::BlueWavePacket&>(*packet);
   }
   std::vector<uint8_t> Changes() {
     std::vector<uint8_t> bytes;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) bytes.push_back(model::AreaChanges().Get(a));
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) bytes.push_back(model::AreaChanges().Get(a));
     return bytes;
   }
   bw::PdqHeader PdqOnDisk() {
@@ -235,7 +235,7 @@ TEST_F(BwOfflineConfigTest, OlcAreaChangesKeepOnlyTheListedAreas) {
              "[Global Mail Host Configuration]\r\nAreaChanges = Yes\r\nKeyword = PYTHON\r\n\r\n[LOCAL]\r\nScan = ALL\r\n"
              "[MAIN]\r\nScan = ALL\r\n[GONE]\r\n");
   p.LoadOfflineConfig();
-  EXPECT_EQ(p.configChanged, 1);
+  EXPECT_EQ(p.replies.configChanged, 1);
   EXPECT_EQ(Changes(), (std::vector<uint8_t>{model::kAreaUnchanged, model::kAreaAdd, model::kAreaDrop}));
   // The .PDQ holds the header the .OLC gave.
   EXPECT_EQ(fs::file_size(replies + "MYBBS.PDQ"), sizeof(bw::PdqHeader));
@@ -254,7 +254,7 @@ TEST_F(BwOfflineConfigTest, OlcAreaChangesKeepOnlyTheListedAreas) {
 TEST_F(BwOfflineConfigTest, HostOfVersionTwoAlsoGetsThePdqWithTheScannedAreas) {
   formats::BlueWavePacket& p = OpenWithVersion(2);
   p.LoadOfflineConfig();  // nothing there yet
-  EXPECT_EQ(p.configChanged, 0);
+  EXPECT_EQ(p.replies.configChanged, 0);
   model::AreaChanges().Set(2, model::kAreaAdd);
   model::AreaChanges().Set(3, model::kAreaDrop);
   p.SaveOfflineConfig();
@@ -269,9 +269,9 @@ TEST_F(BwOfflineConfigTest, HostOfVersionTwoAlsoGetsThePdqWithTheScannedAreas) {
 
   // Read back from the .PDQ alone: its area-changes bit drops every active area but the listed ones.
   fs::remove(replies + "MYBBS.OLC");
-  ASSERT_TRUE(model::AreaChanges().Create(p.areaCount));
+  ASSERT_TRUE(model::AreaChanges().Create(p.facts.areaCount));
   p.LoadOfflineConfig();
-  EXPECT_EQ(p.configChanged, 1);
+  EXPECT_EQ(p.replies.configChanged, 1);
   EXPECT_EQ(Changes(), (std::vector<uint8_t>{model::kAreaUnchanged, model::kAreaAdd, model::kAreaDrop}));
 
   // A longer list left from before does not stay behind a shorter one.
@@ -283,7 +283,7 @@ TEST_F(BwOfflineConfigTest, HostOfVersionTwoAlsoGetsThePdqWithTheScannedAreas) {
 TEST_F(BwOfflineConfigTest, PdqBuiltFromTheInformationBlock) {
   formats::BlueWavePacket& p = OpenWithVersion(2);
   bw::InfHeader info;
-  platform::RecordFromBytes(info, p.packetInfo);
+  platform::RecordFromBytes(info, p.facts.packetInfo);
   platform::SetFieldText(info.keywords[0], "ALPHA");
   platform::SetFieldText(info.filters[9], "OMEGA");
   platform::SetFieldText(info.macros[0], "FIRST MACRO");
@@ -295,7 +295,7 @@ TEST_F(BwOfflineConfigTest, PdqBuiltFromTheInformationBlock) {
   info.fileListType = 2;
   platform::PutU16(info.maxPacketSize, 2048);
   info.autoMacros[1] = 1;
-  platform::RecordToBytes(info, p.packetInfo);
+  platform::RecordToBytes(info, p.facts.packetInfo);
 
   p.LoadOfflineConfig();
   p.SaveOfflineConfig();

@@ -17,8 +17,8 @@ using testsupport::SampleBwPacket;
 
 TEST_F(BlueWaveTest, OpensAreasIndexAndCounts) {
   ASSERT_EQ(Open(SampleBwPacket()), model::kOpenOk);
-  EXPECT_EQ(packet->areaCount, 3u);
-  EXPECT_EQ(packet->indexCount, 2u);  // LOCAL has no messages and is in the .INF only
+  EXPECT_EQ(packet->facts.areaCount, 3u);
+  EXPECT_EQ(packet->IndexWindowState().count, 2u);  // LOCAL has no messages and is in the .INF only
   const char* tags[] = {"MAIN", "LOCAL", "C_ECHO"};
   const char* titles[] = {"Main Board", "Local Chat", "C Programming"};
   for (uint32_t a = 1; a <= 3; ++a) {
@@ -34,14 +34,14 @@ TEST_F(BlueWaveTest, OpensAreasIndexAndCounts) {
   EXPECT_EQ(packet->GetPersonalCount("3"), 1u);
   EXPECT_FALSE(packet->SelectArea("2"));
   ASSERT_TRUE(packet->SelectArea("3"));
-  EXPECT_EQ(packet->firstMessage, 3u);  // the .MIX gives the byte offset 3 x 186
+  EXPECT_EQ(packet->selection.firstMessage, 3u);  // the .MIX gives the byte offset 3 x 186
 
-  EXPECT_STREQ(packet->userName, "Demo User");
-  EXPECT_STREQ(packet->aliasName, "Demo");
-  EXPECT_STREQ(packet->sysopName, "Marta Lindqvist");
-  EXPECT_STREQ(packet->systemName, "Lighthouse Point BBS");
+  EXPECT_STREQ(packet->facts.userName, "Demo User");
+  EXPECT_STREQ(packet->facts.aliasName, "Demo");
+  EXPECT_STREQ(packet->facts.sysopName, "Marta Lindqvist");
+  EXPECT_STREQ(packet->facts.systemName, "Lighthouse Point BBS");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYBBS");
-  EXPECT_EQ(packet->knowsActiveAreas, 1);
+  EXPECT_EQ(packet->facts.knowsActiveAreas, 1);
 }
 
 TEST_F(BlueWaveTest, FlagsFileMarksMailToUserOrAliasInAnyCase) {
@@ -113,12 +113,12 @@ TEST_F(BlueWaveTest, CapabilitiesComeFromTheHeader) {
     p.fileListType = c.fileListType;
     ASSERT_EQ(Open(p), model::kOpenOk);
     SCOPED_TRACE(testing::Message() << "control " << c.controlFlags << " netmail " << c.netmailFlags);
-    EXPECT_EQ(packet->canConfigureOffline, c.offline);
-    EXPECT_EQ(packet->canRequestFiles, c.requests);
-    EXPECT_EQ(packet->colourFileList, c.colour);
-    EXPECT_EQ(packet->canForward, c.canForward);
-    EXPECT_EQ(packet->maxFileRequests, c.maxRequests);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(packet->netmailAllowed[i], c.netmail[i]) << "choice " << i;
+    EXPECT_EQ(packet->facts.canConfigureOffline, c.offline);
+    EXPECT_EQ(packet->facts.canRequestFiles, c.requests);
+    EXPECT_EQ(packet->facts.colourFileList, c.colour);
+    EXPECT_EQ(packet->facts.canForward, c.canForward);
+    EXPECT_EQ(packet->facts.maxFileRequests, c.maxRequests);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(packet->facts.netmailAllowed[i], c.netmail[i]) << "choice " << i;
     packet->Close();
   }
 }
@@ -132,8 +132,8 @@ TEST_F(BlueWaveTest, NameAndSubjectLimitsFallBackWhenOutOfRange) {
     p.fromToLength = c.fromTo;
     p.subjectLength = c.subject;
     ASSERT_EQ(Open(p), model::kOpenOk);
-    EXPECT_EQ(packet->fromToLength, c.wantFromTo) << int(c.fromTo);
-    EXPECT_EQ(packet->subjectLength, c.wantSubject) << int(c.subject);
+    EXPECT_EQ(packet->facts.fromToLength, c.wantFromTo) << int(c.fromTo);
+    EXPECT_EQ(packet->facts.subjectLength, c.wantSubject) << int(c.subject);
     packet->Close();
   }
 }
@@ -192,8 +192,8 @@ TEST_F(BlueWaveTest, RecordLengthFieldsSpaceTheRecords) {
     p.messageRecordLength = c.message;
     std::filesystem::remove(Work("MYBBS.xti"));
     ASSERT_EQ(Open(p), model::kOpenOk);
-    ASSERT_EQ(packet->areaCount, 3u);
-    EXPECT_EQ(packet->indexCount, 2u);
+    ASSERT_EQ(packet->facts.areaCount, 3u);
+    EXPECT_EQ(packet->IndexWindowState().count, 2u);
     EXPECT_EQ(packet->GetAreaTag(2), "LOCAL");
     EXPECT_EQ(packet->GetAreaTitle(3), "C Programming");
     EXPECT_EQ(packet->GetMessageCount("3"), 2u);
@@ -226,18 +226,18 @@ TEST_F(BlueWaveTest, BulletinsReaderFilesThenBltThenTxt) {
   ASSERT_EQ(OpenPrefix(Work("MYBBS.")), model::kOpenOk);
   // The same file may come twice: BLT1.TXT matches both patterns, news.txt is a reader file and a .TXT.
   std::vector<std::string> want = {"MYBBS.NWS", "news.txt", "BLT1.TXT", "BLT2.ANS", "BLT1.TXT", "NEWS.TXT"};
-  EXPECT_EQ(packet->bulletinNames, want);
-  EXPECT_EQ(packet->bulletinCount, want.size());
-  ASSERT_EQ(packet->bulletinDates.size(), want.size());
-  EXPECT_EQ(packet->bulletinDates[0], config::FormatFileDate(when));
+  EXPECT_EQ(packet->facts.bulletinNames, want);
+  EXPECT_EQ(packet->facts.bulletinCount, want.size());
+  ASSERT_EQ(packet->facts.bulletinDates.size(), want.size());
+  EXPECT_EQ(packet->facts.bulletinDates[0], config::FormatFileDate(when));
 }
 
 TEST_F(BlueWaveTest, AtMost255Bulletins) {
   BwPacket p = SampleBwPacket();
   for (int i = 0; i < 150; ++i) p.files.push_back({"BLT" + std::to_string(i) + ".TXT", "x"});
   ASSERT_EQ(Open(p), model::kOpenOk);
-  EXPECT_EQ(packet->bulletinCount, 255);
-  EXPECT_EQ(packet->bulletinNames.size(), 255u);
+  EXPECT_EQ(packet->facts.bulletinCount, 255);
+  EXPECT_EQ(packet->facts.bulletinNames.size(), 255u);
 }
 
 TEST_F(BlueWaveTest, ReplyBuildingOpensOnlyTheHostInformation) {
@@ -251,19 +251,19 @@ TEST_F(BlueWaveTest, ReplyBuildingOpensOnlyTheHostInformation) {
 
   model::PacketState().replyBuildMode = true;
   ASSERT_EQ(OpenPrefix(data + "MYBBS."), model::kOpenOk);
-  EXPECT_EQ(packet->areaCount, 3u);
+  EXPECT_EQ(packet->facts.areaCount, 3u);
   EXPECT_EQ(packet->GetAreaTag(3), "C_ECHO");
-  EXPECT_STREQ(packet->userName, "Demo User");
-  EXPECT_STREQ(packet->systemName, "Lighthouse Point BBS");
+  EXPECT_STREQ(packet->facts.userName, "Demo User");
+  EXPECT_STREQ(packet->facts.systemName, "Lighthouse Point BBS");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYBBS");
-  EXPECT_FALSE(packet->indexFile.IsOpen());
-  EXPECT_FALSE(packet->messageFile.IsOpen());
-  EXPECT_EQ(packet->bulletinCount, 0);
-  EXPECT_EQ(packet->text.textBuffer.size(), 4096u);
+  EXPECT_FALSE(packet->IndexWindowState().file.IsOpen());
+  EXPECT_FALSE(packet->MessageFileState().IsOpen());
+  EXPECT_EQ(packet->facts.bulletinCount, 0);
+  EXPECT_EQ(packet->TextWindowState().textBuffer.size(), 4096u);
   EXPECT_FALSE(std::filesystem::exists(data + "MYBBS.xti"));
   packet->Close();
   packet->Close();  // a second close does nothing
-  EXPECT_FALSE(packet->areaFile.IsOpen());
+  EXPECT_FALSE(packet->AreaWindowState().file.IsOpen());
 }
 
 TEST_F(BlueWaveTest, FindsThePrefixOfTheInfFile) {

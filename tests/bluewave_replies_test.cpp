@@ -106,8 +106,8 @@ TEST_F(BwRepliesTest, UploadHeaderIsWrittenWhenTheStoreIsMade) {
     model::SetTemplateExpander(c.expander ? &entry::ExpandTemplate : nullptr);
     model::MailPacket& p = OpenCurrent(testsupport::SampleBwPacket());
     p.LoadReplies();
-    ASSERT_EQ(p.replyFileOpen, 1) << c.version;
-    EXPECT_EQ(p.replyCount, 0u);
+    ASSERT_EQ(p.replies.fileOpen, 1) << c.version;
+    EXPECT_EQ(p.replies.count, 0u);
 
     const std::string h = ReadBytes(Upload());
     ASSERT_EQ(h.size(), 256u) << c.version;
@@ -132,7 +132,7 @@ TEST_F(BwRepliesTest, StoredReplyIsOneRecordAfterTheHeaderAndItsTextKeepsItsLine
   p.LoadReplies();
   const std::string text = "Thank you, Marta!\r\n\r\n... Offline, not out of line\r\n";
   StoreReply(p, replies, 1, "Re: Welcome", model::kReplyPrivate, 101, text);
-  EXPECT_EQ(p.replyCount, 1u);
+  EXPECT_EQ(p.replies.count, 1u);
 
   const std::string upl = ReadBytes(Upload());
   ASSERT_EQ(upl.size(), 256u + 320u);
@@ -152,14 +152,14 @@ TEST_F(BwRepliesTest, StoredReplyIsOneRecordAfterTheHeaderAndItsTextKeepsItsLine
 
   // Saving closes the store and leaves it as it is: a host of version 3 reads the upload file itself.
   p.SaveReplies();
-  EXPECT_EQ(p.replyFileOpen, 0);
+  EXPECT_EQ(p.replies.fileOpen, 0);
   EXPECT_EQ(ReadBytes(Upload()), upl);
   EXPECT_FALSE(fs::exists(replies + "MYBBS.UPI"));
 
   // Opened again, the store is counted, not made anew; loading twice changes nothing.
   p.LoadReplies();
   p.LoadReplies();
-  EXPECT_EQ(p.replyCount, 1u);
+  EXPECT_EQ(p.replies.count, 1u);
   ASSERT_TRUE(p.ReadReply(1));
   EXPECT_EQ(model::CurrentReplyHeader().subject, "Re: Welcome");
   EXPECT_EQ(ReadBytes(Upload()), upl);
@@ -229,14 +229,14 @@ TEST_F(BwRepliesTest, DamagedUploadFilesLoseNoRecord) {
   // A last record cut short is not counted; its bytes are put aside in the data directory.
   WriteBytes(Upload(), whole.substr(0, 256 + 320 + 100));
   p.LoadReplies();
-  EXPECT_EQ(p.replyCount, 1u);
+  EXPECT_EQ(p.replies.count, 1u);
   EXPECT_EQ(ReadBytes(data + "MYBBS.cut"), whole.substr(256 + 320, 100));
   p.SaveReplies();
 
   // Too short for a header: it holds no record, and a fresh header goes in.
   WriteBytes(Upload(), whole.substr(0, 100));
   p.LoadReplies();
-  EXPECT_EQ(p.replyCount, 0u);
+  EXPECT_EQ(p.replies.count, 0u);
   EXPECT_EQ(ReadBytes(Upload()).size(), 256u);
   p.SaveReplies();
 
@@ -247,7 +247,7 @@ TEST_F(BwRepliesTest, DamagedUploadFilesLoseNoRecord) {
   for (int r = 0; r < 2; ++r) foreign += whole.substr(256 + 320 * r, 320) + std::string(10, 'x');
   WriteBytes(Upload(), foreign);
   p.LoadReplies();
-  EXPECT_EQ(p.replyCount, 2u);
+  EXPECT_EQ(p.replies.count, 2u);
   ASSERT_TRUE(p.ReadReply(2));
   EXPECT_EQ(model::CurrentReplyHeader().subject, "Second");
   const std::string converted = ReadBytes(Upload());
@@ -262,7 +262,7 @@ TEST_F(BwRepliesTest, DamagedUploadFilesLoseNoRecord) {
   platform::PutU16(reinterpret_cast<uint8_t*>(damaged.data() + 112), 60000);
   WriteBytes(Upload(), damaged);
   p.LoadReplies();
-  EXPECT_EQ(p.replyCount, 2u);
+  EXPECT_EQ(p.replies.count, 2u);
   EXPECT_EQ(ReadBytes(Upload()), damaged);
 }
 
@@ -313,7 +313,7 @@ TEST_F(BwReplyPacketTest, ClosingPacksTheRepliesAndOpeningAgainTakesThemIn) {
   ASSERT_TRUE(model::CurrentPacket());
   EXPECT_TRUE(model::PacketState().repliesLoaded);
   model::MailPacket& again = *model::CurrentPacket();
-  EXPECT_EQ(again.replyCount, 1u);
+  EXPECT_EQ(again.replies.count, 1u);
   ASSERT_TRUE(again.ReadReply(1));
   EXPECT_EQ(model::CurrentReplyHeader().subject, "Re: Welcome");
   EXPECT_EQ(model::CurrentReplyHeader().replyTo, 101u);

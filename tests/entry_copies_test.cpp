@@ -41,7 +41,7 @@ TEST_F(CopiesTest, CarbonCopiesListEveryOtherAddresseeInEachText) {
   Key(ui::kEsc);  // no more addressees
   EXPECT_TRUE(Enter(NewMessage("LOCAL")));
 
-  ASSERT_EQ(Packet().replyCount, 3u);
+  ASSERT_EQ(Packet().replies.count, 3u);
   const std::vector<std::string> names = {"Ann Lee", "Bob Berg", "Cid Carr"};
   for (uint32_t r = 1; r <= 3; ++r) {
     SCOPED_TRACE(names[r - 1]);
@@ -60,7 +60,7 @@ TEST_F(CopiesTest, BlindCarbonCopiesCarryNoList) {
   Key(ui::kEsc);
   EXPECT_TRUE(Enter(NewMessage("SPARE")));
 
-  ASSERT_EQ(Packet().replyCount, 2u);
+  ASSERT_EQ(Packet().replies.count, 2u);
   EXPECT_EQ(Stored(2).to, "Bob Berg");
   EXPECT_EQ(StoredText(1), "Quiet note\r\n");
   EXPECT_EQ(StoredText(2), "Quiet note\r\n");
@@ -79,7 +79,7 @@ TEST_F(CopiesTest, ACrosspostStoresOneCopyPerTaggedAreaButTheOwn) {
   Ext(ui::scan::F10);  // and of the SPARE copy
   EXPECT_TRUE(Enter(NewMessage("MAIN")));
 
-  ASSERT_EQ(Packet().replyCount, 3u);
+  ASSERT_EQ(Packet().replies.count, 3u);
   EXPECT_EQ(Stored(1).areaTag, "MAIN");
   EXPECT_EQ(StoredText(1), "News for everyone\r\n");
   for (uint32_t r : {2u, 3u}) {
@@ -103,7 +103,7 @@ TEST_F(CopiesTest, ReadOnlyAndSkippedAreasGetNoCopy) {
   Keys(" ");  // the notice about C_ECHO
   console().RecordScreens(true);
   EXPECT_TRUE(Enter(NewMessage("MAIN")));
-  EXPECT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Packet().replies.count, 1u);
   EXPECT_TRUE(console().SawText("Area C_ECHO is read-only, skipped"));
 }
 

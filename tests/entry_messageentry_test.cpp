@@ -104,7 +104,7 @@ TEST_F(EntryTest, HeaderScreenStartsWithWhatTheMessageAndTheAreaGive) {
       EXPECT_NE(rows[size_t(row - 1)].find(text), std::string::npos) << "row " << row << ": " << rows[size_t(row - 1)];
     console().RecordScreens(false);
   }
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
 }
 
 TEST_F(EntryTest, EachModeStoresARecordAndItsText) {
@@ -159,19 +159,19 @@ TEST_F(EntryTest, EachModeStoresARecordAndItsText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t before = Packet().replyCount;
+    const uint32_t before = Packet().replies.count;
     c.keys();
     const entry::EntryRequest request = c.request();
     EXPECT_TRUE(Enter(request));
-    ASSERT_EQ(Packet().replyCount, before + 1);
-    const model::ReplyHeader h = Stored(Packet().replyCount);
+    ASSERT_EQ(Packet().replies.count, before + 1);
+    const model::ReplyHeader h = Stored(Packet().replies.count);
     EXPECT_EQ(h.replyTo, c.replyTo);
     EXPECT_EQ(h.to, c.to);
     EXPECT_EQ(h.subject, c.subject);
     EXPECT_EQ(h.areaTag, c.area);
     EXPECT_EQ(h.from, "Demo User");
-    EXPECT_EQ(h.fileName, model::ReplyTextFileName(Packet().replyCount));
-    const std::string text = StoredText(Packet().replyCount);
+    EXPECT_EQ(h.fileName, model::ReplyTextFileName(Packet().replies.count));
+    const std::string text = StoredText(Packet().replies.count);
     for (const std::string& part : c.textHolds) EXPECT_NE(text.find(part), std::string::npos) << text;
     EXPECT_FALSE(HasBareLineEnd(text)) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
@@ -202,7 +202,7 @@ TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {
   EditorTypes("First words");
   SaveFromMenu();
   ASSERT_TRUE(Enter(NewMessage("SPARE", "Pia Virtanen")));
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
 
   const model::ReplyHeader stored = Stored(1);
   Ext(ui::scan::F10);
@@ -210,7 +210,7 @@ TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {
   EditorTypes("Later ");
   EXPECT_TRUE(Enter(EditStored(1, "Changed subject")));
 
-  EXPECT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Packet().replies.count, 1u);
   const model::ReplyHeader h = Stored(1);
   EXPECT_EQ(h.subject, "Changed subject");
   EXPECT_EQ(h.to, "Pia Virtanen");
@@ -220,14 +220,14 @@ TEST_F(EntryTest, EditingAStoredReplyRewritesItInPlace) {
 
 TEST_F(EntryTest, EditingAStoredReplyKeepsItsThreadAtTheBoard) {
   Show("1", 1);
-  platform::SetFieldText(Packet().replyId, "2:201/7 0badf00d");
+  platform::SetFieldText(Packet().message.replyId, "2:201/7 0badf00d");
   Ext(ui::scan::F10);
   Keys("My answer");
   Key(ui::kEnter);
   Key(24);
   SaveFromMenu();
   ASSERT_TRUE(Enter(ReplyToShown("MAIN")));
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
 
   // Later, with another message shown, the reply is edited again from the store.
   Show("3", 1);
@@ -256,7 +256,7 @@ TEST_F(EntryTest, NothingIsWrittenWhenTheUserLeavesOrChangesNothing) {
   console().RecordScreens(true);
   EXPECT_FALSE(Enter(ReplyToShown("MAIN")));
   EXPECT_TRUE(console().SawText("Message not changed, nothing saved"));
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
   EXPECT_EQ(platform::FileSize(tempFile), -1);
 }
 
@@ -300,7 +300,7 @@ TEST_F(EntryTest, AbortingTheEditorSaysWhatBecameOfTheText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t before = Packet().replyCount;
+    const uint32_t before = Packet().replies.count;
     if (c.reply) Show("1", 1);
     entry::EntryRequest request = c.reply ? ReplyToShown("MAIN") : NewMessage("LOCAL");
     request.subject = c.reply ? request.subject : "Plans";
@@ -312,9 +312,9 @@ TEST_F(EntryTest, AbortingTheEditorSaysWhatBecameOfTheText) {
     EXPECT_EQ(Enter(request), c.stored > 0);
     console().RecordScreens(false);
     EXPECT_TRUE(console().SawText(c.said));
-    ASSERT_EQ(Packet().replyCount, before + c.stored);
+    ASSERT_EQ(Packet().replies.count, before + c.stored);
     if (c.stored) {
-      EXPECT_EQ(StoredText(Packet().replyCount), c.text);
+      EXPECT_EQ(StoredText(Packet().replies.count), c.text);
     }
     EXPECT_EQ(console().PendingInput(), 0u);
   }
@@ -376,7 +376,7 @@ TEST_F(EntryTest, TheHeaderKeepsABadAddressOrAnEmptySubjectForCorrecting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const uint32_t before = Packet().replyCount;
+    const uint32_t before = Packet().replies.count;
     entry::EntryRequest request = NewMessage(c.area, "Sven Netter");
     request.subject = c.subject;
     c.keys();
@@ -386,8 +386,8 @@ TEST_F(EntryTest, TheHeaderKeepsABadAddressOrAnEmptySubjectForCorrecting) {
     EXPECT_TRUE(Enter(request));
     console().RecordScreens(false);
     EXPECT_TRUE(console().SawText(c.said));
-    ASSERT_EQ(Packet().replyCount, before + 1);
-    const model::ReplyHeader h = Stored(Packet().replyCount);
+    ASSERT_EQ(Packet().replies.count, before + 1);
+    const model::ReplyHeader h = Stored(Packet().replies.count);
     EXPECT_EQ(h.subject, c.storedSubject);
     EXPECT_EQ(h.destZone, c.zone);
     EXPECT_EQ(h.destNet, c.net);
@@ -416,7 +416,7 @@ TEST_F(EntryTest, HeaderOptionsOfLaterVersionsSayThatTheyComeLater) {
   for (const std::string& screen : console().Screens())
     addressBook += screen.find("The address book comes in a later version.") != std::string::npos;
   EXPECT_GE(addressBook, 2) << "the lookup and the storing both say so";
-  EXPECT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Packet().replies.count, 1u);
 }
 
 TEST_F(EntryTest, AnAreaThePacketDoesNotKnowIsWrittenWithEveryFlag) {
@@ -457,7 +457,7 @@ TEST_F(EntryTest, AnotherAreaChosenOnTheHeaderScreenTakesTheReply) {
   EXPECT_TRUE(Enter(ReplyToShown("MAIN")));
 
   EXPECT_TRUE(console().SawText("Reply in Local Chat"));
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
   EXPECT_EQ(Stored(1).areaTag, "LOCAL");
   EXPECT_EQ(StoredText(1).rfind(" * Reply to a message in area Main Board\r\n", 0), 0u) << StoredText(1);
   EXPECT_FALSE(entry::ReplyInAnotherArea()) << "storing ends the reply in another area";
@@ -474,7 +474,7 @@ TEST_F(EntryTest, AnExternalEditorGetsTheTextFileAsItsLastArgument) {
   Ext(ui::scan::F10);
   SaveFromMenu();
   EXPECT_TRUE(Enter(NewMessage("LOCAL")));
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
   EXPECT_EQ(StoredText(1), "typed outside\r\n");
 }
 
@@ -496,7 +496,7 @@ TEST_F(EntryTest, AReplyFromTheReaderMarksTheAnsweredMessage) {
   } catch (const platform::KeysExhausted&) {
     FAIL() << "the reply waited for more keys";
   }
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
   EXPECT_EQ(Stored(1).to, "Olli Rantanen");
   EXPECT_TRUE(Packet().GetMessageFlags(2) & model::kMsgReplied);
 }
@@ -520,7 +520,7 @@ TEST_F(EntryTest, TheNewMessageListComesBackAfterEachMessage) {
   } catch (const platform::KeysExhausted&) {
     FAIL() << "the list waited for more keys";
   }
-  ASSERT_EQ(Packet().replyCount, 2u);
+  ASSERT_EQ(Packet().replies.count, 2u);
   EXPECT_EQ(Stored(1).areaTag, "LOCAL");
   EXPECT_EQ(Stored(2).areaTag, "SPARE");
   EXPECT_EQ(entry::AreaBeingRead(), 1u) << "the area being read is current again";
@@ -537,7 +537,7 @@ TEST_F(EntryTest, TheAreaListWritesANewMessageInTheHighlightedArea) {
   } catch (const platform::KeysExhausted&) {
     FAIL() << "the new message waited for more keys";
   }
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
   EXPECT_EQ(Stored(1).areaTag, "SPARE");
   EXPECT_EQ(Stored(1).to, "All");
 }

@@ -193,9 +193,9 @@ TEST_F(QuoteMessageTest, QuotesTheAnsweredMessageUnjoinedAt79Columns) {
   ASSERT_TRUE(packet->SelectMessage(2));
   // The reader joins paragraphs and wraps at its own width; the quote does neither.
   config::Cfg().justifyMode = 1;
-  packet->textWidth = 40;
+  packet->message.textWidth = 40;
   ASSERT_TRUE(packet->LoadText());
-  const uint32_t readerLines = packet->lineCount;
+  const uint32_t readerLines = packet->message.lineCount;
   model::CurrentPacket() = std::move(packet);
 
   testsupport::TempDir dir;
@@ -216,7 +216,7 @@ TEST_F(QuoteMessageTest, QuotesTheAnsweredMessageUnjoinedAt79Columns) {
                      removeSpaces ? " OR> ! Origin: Lighthouse (2:201/7)" : " OR>  ! Origin: Lighthouse (2:201/7)", ""}));
     // The reader gets its text back as it was.
     EXPECT_EQ(config::Cfg().justifyMode, 1);
-    EXPECT_EQ(model::CurrentPacket()->textWidth, 40u);
-    EXPECT_EQ(model::CurrentPacket()->lineCount, readerLines);
+    EXPECT_EQ(model::CurrentPacket()->message.textWidth, 40u);
+    EXPECT_EQ(model::CurrentPacket()->message.lineCount, readerLines);
   }
 }

@@ -93,12 +93,12 @@ TEST_F(SplitTest, ShortTextsAndSmallSettingsAreNotSplit) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines at " + std::to_string(c.splitLines));
     for (const auto& e : std::filesystem::directory_iterator(replyDir))
       if (e.path().extension() == ".MSG") std::filesystem::remove(e.path());
-    const uint32_t before = Packet().replyCount;
+    const uint32_t before = Packet().replies.count;
     PrepareText(c.lines);
     const entry::SplitResult result = entry::AddReplyWithSplitting(Packet(), c.splitLines, false);
     EXPECT_TRUE(result.stored);
     EXPECT_EQ(result.added, c.records);
-    EXPECT_EQ(Packet().replyCount - before, c.records);
+    EXPECT_EQ(Packet().replies.count - before, c.records);
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(SplitTest, ALongTextBecomesNumberedPartsWithContinuationMarks) {
   PrepareText(2500);
   const entry::SplitResult result = entry::AddReplyWithSplitting(Packet(), 1000, false);
   ASSERT_TRUE(result.stored);
-  ASSERT_EQ(Packet().replyCount, 3u);
+  ASSERT_EQ(Packet().replies.count, 3u);
   EXPECT_EQ(model::CurrentReplyHeader().subject, "Long story") << "the header is as it was";
 
   // The first part is added last.
@@ -162,7 +162,7 @@ TEST_F(SplitTest, AnIncludedLongFileIsStoredInParts) {
   SaveFromMenu();
   EXPECT_TRUE(Enter(NewMessage("LOCAL")));
 
-  ASSERT_EQ(Packet().replyCount, 3u);
+  ASSERT_EQ(Packet().replies.count, 3u);
   EXPECT_EQ(Stored(1).subject, "Big file [02/03]");
   EXPECT_EQ(Stored(2).subject, "Big file [03/03]");
   EXPECT_EQ(Stored(3).subject, "Big file [01/03]");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entry/templates.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -49,10 +50,10 @@ class TemplatesTest : public testsupport::ScreenTest {
     c.flagWord = model::kMsgRead | model::kMsgSaved | model::kMarkReply | model::kMarkDelete;
     c.lastTagline = "Taglines are fun";
     model::PacketState() = model::OpenPacketState{};
-    model::PacketState().packetTypeCode = model::kQwk;
+    formats::UsePacketFormat(formats::kQwk);
     auto packet = std::make_unique<AreaPacket>();
-    platform::SetFieldText(packet->systemName, "Dark Star BBS");
-    platform::SetFieldText(packet->sysopName, "Sam Sysop");
+    platform::SetFieldText(packet->facts.systemName, "Dark Star BBS");
+    platform::SetFieldText(packet->facts.sysopName, "Sam Sysop");
     model::CurrentPacket() = std::move(packet);
   }
   void TearDown() override {
@@ -173,11 +174,11 @@ TEST_F(TemplatesTest, PacketValuesWithoutAPacketAndFormatNames) {
   const struct {
     uint8_t type;
     const char* name;
-  } types[] = {{model::kBlueWave, "BW"}, {model::kHippo, "Hippo"}, {model::kOmen, "OMEN"},
-               {model::kQwk, "QWK"},     {model::kSoup, "SOUP"},   {model::kJam, "JAM"},
-               {model::kNoPacket, ""}};
+  } types[] = {{formats::kBlueWave, "BW"}, {formats::kHippo, "Hippo"}, {formats::kOmen, "OMEN"},
+               {formats::kQwk, "QWK"},     {formats::kSoup, "SOUP"},   {formats::kJam, "JAM"},
+               {formats::kNoPacket, ""}};
   for (const auto& t : types) {
-    model::PacketState().packetTypeCode = t.type;
+    formats::UsePacketFormat(t.type);
     EXPECT_EQ(ExpandTemplate("@FORMAT@"), t.name);
   }
   model::CurrentReplyHeader().areaTag = "ELSEWHERE";

@@ -9,12 +9,16 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/removebytes.h"
 #include "model/textoptions.h"
 #include "support/fixture.h"
 
 using namespace model;
+using formats::kHippo;
+using formats::kOmen;
+
 using platform::FieldText;
 using platform::SetFieldText;
 using testsupport::TempDir;
@@ -77,33 +81,30 @@ class FakePacket : public MailPacket {
   int selects = 0;  // SelectMessage calls, to see whether Open walked the messages
 
   int Open(const std::string& prefix) override {
-    if (!areaFile.Open(prefix + "ARE", "r+b") || !indexFile.Open(prefix + "IDX", "r+b") ||
+    if (!AreaFile().Open(prefix + "ARE", "r+b") || !IndexFile().Open(prefix + "IDX", "r+b") ||
         !headerFile.Open(prefix + "HDR", "rb"))
       return kOpenMissingFiles;
-    areaCount = uint32_t(areaFile.Size() / int64_t(sizeof(AreaRecord)));
-    areaHeaderLength = 0;
-    areaRecordLength = sizeof(AreaRecord);
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
-    areaCache.assign(areaCacheSize, AreaRecord{});
-    areaCacheFirst = 1;
-    areaCacheLast = 0;
-    SetFieldText(userName, user);
-    SetFieldText(aliasName, alias);
+    facts.areaCount = uint32_t(AreaFile().Size() / int64_t(sizeof(AreaRecord)));
+    SetAreaLayout(0, sizeof(AreaRecord));
+    StartAreaWindow();
+    SetFieldText(facts.userName, user);
+    SetFieldText(facts.aliasName, alias);
     return MailPacket::Open(prefix);
   }
   void Close() override {
     headerFile.Close();
-    areaFile.Close();
-    indexFile.Close();
+    AreaFile().Close();
+    IndexFile().Close();
     MailPacket::Close();
   }
   bool SelectMessage(uint32_t n) override {
     ++selects;
     MessageHeader h{};
-    if (headerFile.Seek(int64_t(firstMessage + n - 1) * int64_t(sizeof h))) headerFile.ReadExact(&h, sizeof h);
+    if (headerFile.Seek(int64_t(selection.firstMessage + n - 1) * int64_t(sizeof h)))
+      headerFile.ReadExact(&h, sizeof h);
     CurrentHeader() = h;
-    textOffset = h.textOffset;
-    textLength = h.textLength;
+    selection.textOffset = h.textOffset;
+    selection.textLength = h.textLength;
     return MailPacket::SelectMessage(n);
   }
 
@@ -120,7 +121,7 @@ class PacketModelTest : public ::testing::Test {
     SetFieldText(config::Cfg().dataDir, dir_.dir());
     config::ResetPreferences();
     PacketState() = OpenPacketState{};
-    PacketState().packetTypeCode = kHippo;  // no format-specific rules in the base operations
+    formats::UsePacketFormat(kHippo);  // no format-specific rules in the base operations
     PacketState().packetBaseName = "FAKE";
     TextOptions() = TextDisplayOptions{};
   }
@@ -177,7 +178,7 @@ TEST_F(PacketModelTest, NewFlagsFileMarksMailToUserOrAliasInAnyCase) {
   std::filesystem::remove(FlagsPath());
   SetPreferences(0x1145, "Board Alias");
   packet = Reopen("The Alias");
-  EXPECT_EQ(FieldText(packet->aliasName), "Board Alias");
+  EXPECT_EQ(FieldText(packet->facts.aliasName), "Board Alias");
   EXPECT_EQ(FlagsFileWords(), (std::vector<uint16_t>{4, 4, 0, 4, 0, 0, 0, 4, 0}));
 }
 
@@ -219,14 +220,14 @@ TEST_F(PacketModelTest, FlagsFileThatCannotBeCreatedFailsTheOpen) {
 TEST_F(PacketModelTest, SelectingAnAreaWithoutMessagesKeepsTheCurrentArea) {
   auto packet = OpenFake({{"1", "A", "A", Messages(2)}, {"2", "B", "B", {}}, {"3", "C", "C", Messages(3)}});
   EXPECT_FALSE(packet->SelectArea("2"));  // nothing selected yet, and still nothing
-  EXPECT_EQ(packet->currentIndex, 0u);
+  EXPECT_EQ(packet->selection.currentIndex, 0u);
   ASSERT_TRUE(packet->SelectArea("3"));
-  EXPECT_EQ(packet->currentIndex, 2u);
-  EXPECT_EQ(packet->firstMessage, 2u);
+  EXPECT_EQ(packet->selection.currentIndex, 2u);
+  EXPECT_EQ(packet->selection.firstMessage, 2u);
   EXPECT_FALSE(packet->SelectArea("2"));
   EXPECT_FALSE(packet->SelectArea("9"));
-  EXPECT_EQ(packet->currentIndex, 2u);
-  EXPECT_EQ(packet->firstMessage, 2u);
+  EXPECT_EQ(packet->selection.currentIndex, 2u);
+  EXPECT_EQ(packet->selection.firstMessage, 2u);
   EXPECT_EQ(packet->GetMessageCount("2"), 0u);
   EXPECT_EQ(packet->GetPersonalCount("2"), 0u);
   EXPECT_EQ(packet->GetUnreadCount("2"), 0u);
@@ -261,10 +262,10 @@ TEST_F(PacketModelTest, ReplyPrefixIsStrippedOnlyWhenWanted) {
 
 TEST_F(PacketModelTest, SelectMessageEmptiesTheReplyId) {
   auto packet = OpenFake({{"1", "A", "A", Messages(1)}});
-  SetFieldText(packet->replyId, "1:2/3 12345678");
+  SetFieldText(packet->message.replyId, "1:2/3 12345678");
   ASSERT_TRUE(packet->SelectArea("1"));
   ASSERT_TRUE(packet->SelectMessage(1));
-  EXPECT_EQ(FieldText(packet->replyId), "");
+  EXPECT_EQ(FieldText(packet->message.replyId), "");
 }
 
 TEST_F(PacketModelTest, UnreadCountCountsWordsWithoutTheReadBit) {
@@ -275,7 +276,7 @@ TEST_F(PacketModelTest, UnreadCountCountsWordsWithoutTheReadBit) {
   packet->SetMessageFlags(3, 0x0004);
   EXPECT_EQ(packet->GetUnreadCount("2"), 2u);
   EXPECT_EQ(packet->GetUnreadCount("1"), 2u);
-  EXPECT_EQ(packet->currentIndex, 1u);  // counting selects the area
+  EXPECT_EQ(packet->selection.currentIndex, 1u);  // counting selects the area
 
   // A flags file cut short: the words that are not there are not counted.
   packet->Close();
@@ -353,7 +354,7 @@ TEST_F(PacketModelTest, RemovingFlagWordsMovesTheLaterOnesDown) {
   packet->RemoveMessageFlags(1);
   EXPECT_EQ(FlagsFileWords(), (std::vector<uint16_t>{0x12, 0x13, 0x21, 0x22, 0x23}));
   ASSERT_TRUE(packet->SelectArea("2"));
-  packet->firstMessage = 2;  // the purge moves the next area's start down by itself
+  packet->selection.firstMessage = 2;  // the purge moves the next area's start down by itself
   EXPECT_EQ(packet->GetMessageFlags(1), 0x21);
 
   packet->RemoveMessageFlags(3);  // the last word: nothing to move, the file still shrinks
@@ -398,10 +399,10 @@ TEST_F(PacketModelTest, IndexRecordsAreRewrittenAndDeletedInPlace) {
 
   packet->DeleteIndexRecord(1);
   EXPECT_EQ(platform::FileSize(dir_.dir() + "FAKE.IDX"), 2 * 14);
-  EXPECT_EQ(packet->currentIndex, 0u);
-  EXPECT_EQ(FieldText(packet->lastAreaKey), "");
-  EXPECT_EQ(packet->indexCount, 3u);  // the caller adjusts it
-  packet->indexCount = 2;
+  EXPECT_EQ(packet->selection.currentIndex, 0u);
+  EXPECT_EQ(FieldText(packet->IndexWindowState().lastKey), "");
+  EXPECT_EQ(packet->IndexWindowState().count, 3u);  // the caller adjusts it
+  packet->IndexRecordsRemoved(1);
   EXPECT_EQ(packet->FindAreaIndex("2"), 1u);
   EXPECT_EQ(packet->FindAreaIndex("1"), 0u);
   EXPECT_EQ(packet->GetMessageCount("2"), 1u);  // the rewritten record moved down with the file
@@ -409,7 +410,7 @@ TEST_F(PacketModelTest, IndexRecordsAreRewrittenAndDeletedInPlace) {
 
   packet->Close();
   packet = Reopen();
-  EXPECT_EQ(packet->indexCount, 2u);
+  EXPECT_EQ(packet->IndexWindowState().count, 2u);
 }
 
 TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
@@ -427,8 +428,8 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
   }
   ASSERT_EQ(messages, 1000);
   auto packet = OpenFake(areas);
-  EXPECT_EQ(packet->areaCount, 300u);
-  EXPECT_EQ(packet->indexCount, 240u);
+  EXPECT_EQ(packet->facts.areaCount, 300u);
+  EXPECT_EQ(packet->IndexWindowState().count, 240u);
 
   // Backwards and then forwards, so every window is refilled from both sides.
   for (int pass = 0; pass < 2; ++pass)
@@ -437,8 +438,8 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
       ASSERT_EQ(packet->GetAreaTag(uint32_t(a)), "TAG" + std::to_string(a));
       ASSERT_EQ(packet->GetArea(uint32_t(a))->areaNumber, std::to_string(a * 3));
     }
-  EXPECT_LE(packet->areaCache.size(), 32u);
-  EXPECT_LE(packet->areaCacheLast - packet->areaCacheFirst + 1, 32u);
+  EXPECT_LE(packet->AreaWindowState().cache.size(), 32u);
+  EXPECT_LE(packet->AreaWindowState().last - packet->AreaWindowState().first + 1, 32u);
 
   // Every message gets a word of its own, written in one direction and read in the other.
   uint32_t global = 0;
@@ -451,12 +452,13 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
       continue;
     }
     ASSERT_TRUE(packet->SelectArea(number.c_str()));
-    for (uint32_t n = 1; n <= count; ++n) packet->SetMessageFlags(n, uint16_t((packet->firstMessage + n) << 1));
+    for (uint32_t n = 1; n <= count; ++n)
+      packet->SetMessageFlags(n, uint16_t((packet->selection.firstMessage + n) << 1));
   }
   for (int a = 1; a <= 300; ++a) {
     const std::string number = std::to_string(a * 3);
     if (!packet->SelectArea(number.c_str())) continue;
-    EXPECT_EQ(packet->firstMessage, global);
+    EXPECT_EQ(packet->selection.firstMessage, global);
     const uint32_t count = packet->GetMessageCount(number.c_str());
     for (uint32_t n = 1; n <= count; ++n) {
       ++global;
@@ -464,10 +466,10 @@ TEST_F(PacketModelTest, WindowsRefillAcrossManyAreasAndMessages) {
     }
   }
   EXPECT_EQ(global, 1000u);
-  EXPECT_EQ(packet->indexCache.size(), 128u);
-  EXPECT_EQ(packet->flagCache.size(), 256u);
-  EXPECT_LE(packet->indexCacheLast - packet->indexCacheFirst + 1, 128u);
-  EXPECT_LE(packet->flagCacheLast - packet->flagCacheFirst + 1, 256u);
+  EXPECT_EQ(packet->IndexWindowState().cache.size(), 128u);
+  EXPECT_EQ(packet->FlagWindowState().cache.size(), 256u);
+  EXPECT_LE(packet->IndexWindowState().last - packet->IndexWindowState().first + 1, 128u);
+  EXPECT_LE(packet->FlagWindowState().last - packet->FlagWindowState().first + 1, 256u);
   EXPECT_EQ(FlagsFileWords().size(), 1000u);
 }
 
@@ -501,17 +503,17 @@ TEST_F(PacketModelTest, TextWidthComesFromTheMarginsAndTheScreen) {
     TextOptions().screenColumns = c.columns;
     FakePacket packet;
     ASSERT_EQ(packet.Open(Prefix()), kOpenOk);
-    EXPECT_EQ(packet.textWidth, c.width) << int(c.left) << " " << int(c.right) << " " << c.columns;
+    EXPECT_EQ(packet.message.textWidth, c.width) << int(c.left) << " " << int(c.right) << " " << c.columns;
     EXPECT_EQ(config::Cfg().leftMargin, c.left ? c.left : 1);
   }
 }
 
 TEST_F(PacketModelTest, OmenPacketsTakeTheirPreferencesByBoardId) {
-  PacketState().packetTypeCode = kOmen;
+  formats::UsePacketFormat(kOmen);
   PacketState().omenId = "XY";
   auto packet = OpenFake({{"1", "A", "A", Messages(1)}});
   EXPECT_EQ(PacketState().packetBaseName, "XY");
-  EXPECT_EQ(packet->canRequestFiles, 0);
+  EXPECT_EQ(packet->facts.canRequestFiles, 0);
 }
 
 TEST_F(PacketModelTest, BaseOperationsOfALaterFormatDoNothing) {
@@ -525,9 +527,9 @@ TEST_F(PacketModelTest, BaseOperationsOfALaterFormatDoNothing) {
   EXPECT_TRUE(packet->PacketIsOpen());
   packet->Close();
   EXPECT_FALSE(packet->PacketIsOpen());
-  EXPECT_TRUE(packet->flagCache.empty());
-  EXPECT_TRUE(packet->indexCache.empty());
-  EXPECT_TRUE(packet->text.textBuffer.empty());
+  EXPECT_TRUE(packet->FlagWindowState().cache.empty());
+  EXPECT_TRUE(packet->IndexWindowState().cache.empty());
+  EXPECT_TRUE(packet->TextWindowState().textBuffer.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/configrecord.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/replies.h"
@@ -18,8 +19,13 @@
 #include "platform/endian.h"
 #include "platform/fileutil.h"
 #include "support/fixture.h"
+#include "support/test_packet.h"
 
 using namespace model;
+using formats::kBlueWave;
+using formats::kOmen;
+using formats::kSoup;
+
 using platform::FieldText;
 using platform::SetFieldText;
 using testsupport::TempDir;
@@ -82,7 +88,7 @@ class ReplyStoreTest : public ::testing::Test {
     testsupport::LoadShippedTexts();
     platform::SetFakeClock(kNow);
     PacketState() = OpenPacketState{};
-    PacketState().packetTypeCode = kBlueWave;
+    formats::UsePacketFormat(kBlueWave);
     PacketState().packetBaseName = "MYBBS";
     CurrentReplyHeader() = ReplyHeader{};
 
@@ -109,16 +115,15 @@ class ReplyStoreTest : public ::testing::Test {
   }
 
   // A packet that knows the three areas; its reply store is not open yet.
-  std::unique_ptr<MailPacket> MakePacket() {
-    auto packet = std::make_unique<MailPacket>();
-    EXPECT_TRUE(packet->areaFile.Open(home_.file("AREAS"), "rb"));
-    packet->areaCount = std::size(kAreas);
-    packet->areaCacheSize = packet->areaCount;
-    packet->areaCache.assign(packet->areaCount, AreaRecord{});
+  std::unique_ptr<testsupport::TestPacket> MakePacket() {
+    auto packet = std::make_unique<testsupport::TestPacket>();
+    EXPECT_TRUE(packet->AreaFile().Open(home_.file("AREAS"), "rb"));
+    packet->facts.areaCount = std::size(kAreas);
+    packet->StartAreaWindow();
     return packet;
   }
   ReplyStoreOpen OpenStore(MailPacket& packet) { return packet.OpenReplyStore(WorkFile(), SampleHeader(0x5A)); }
-  MailPacket& Packet() { return *packet_; }
+  testsupport::TestPacket& Packet() { return *packet_; }
 
   std::string WorkFile() const { return replies_.dir() + "MYBBS.upl"; }
   int64_t WorkFileSize() const { return platform::FileSize(WorkFile()); }
@@ -162,17 +167,17 @@ class ReplyStoreTest : public ::testing::Test {
     ASSERT_EQ(OpenStore(Packet()), ReplyStoreOpen::kCreated);
     const char* subjects[] = {"One", "Two", "Three"};
     for (uint32_t n = 1; n <= 3; ++n) Store(Reply(subjects[n - 1], "FIDO.TEST", ReplyTextFileName(n)));
-    ASSERT_EQ(Packet().replyCount, 3u);
+    ASSERT_EQ(Packet().replies.count, 3u);
   }
   std::vector<std::string> StoredSubjects() const {
     std::vector<std::string> subjects;
-    for (uint32_t r = 1; r <= Packet().replyCount; ++r) subjects.push_back(FieldText(RecordAt(r).subject));
+    for (uint32_t r = 1; r <= Packet().replies.count; ++r) subjects.push_back(FieldText(RecordAt(r).subject));
     return subjects;
   }
   const MailPacket& Packet() const { return *packet_; }
 
   TempDir home_, replies_, data_;
-  std::unique_ptr<MailPacket> packet_;
+  std::unique_ptr<testsupport::TestPacket> packet_;
 };
 
 TEST_F(ReplyStoreTest, StoredRecordIsLaidOutByteForByte) {
@@ -185,9 +190,9 @@ TEST_F(ReplyStoreTest, StoredRecordIsLaidOutByteForByte) {
   h.replyTo = 77;
   h.replyStatus = kReplyPrivate | kReplyNetmail;
   h.netmailAttributes = kChoiceCrash | kChoiceHold;
-  SetFieldText(Packet().replyId, "2:250/1 1234abcd");
+  SetFieldText(Packet().message.replyId, "2:250/1 1234abcd");
   Store(h);
-  ASSERT_EQ(Packet().replyCount, 1u);
+  ASSERT_EQ(Packet().replies.count, 1u);
 
   // Straight after AddReply, before anything is closed, the file on disk holds header and record.
   Bytes all = ReadAll(WorkFile());
@@ -259,18 +264,18 @@ TEST_F(ReplyStoreTest, AddReplyFillsFieldsByStatusAreaAndPacket) {
        longAddress.substr(0, 99), kStoredNetmail, 0, "EMAIL", kAreas[2].flags, 1},
   };
   ASSERT_EQ(OpenStore(Packet()), ReplyStoreOpen::kCreated);
-  SetFieldText(Packet().replyId, "1:2/3 abcdef01");
+  SetFieldText(Packet().message.replyId, "1:2/3 abcdef01");
   uint32_t r = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    PacketState().packetTypeCode = c.packetType;
+    formats::UsePacketFormat(c.packetType);
     ReplyHeader h = Reply(c.subject, c.tag, "00001.MSG");
     h.to = c.to;
     h.replyStatus = c.status;
     h.netmailAttributes = c.choices;
     h.replyTo = c.replyTo;
     Store(h);
-    ASSERT_EQ(Packet().replyCount, ++r);
+    ASSERT_EQ(Packet().replies.count, ++r);
     const StoredReply s = RecordAt(r);
     EXPECT_EQ(FieldText(s.to), c.toField);
     EXPECT_EQ(FieldText(s.netAddress), c.netAddress);
@@ -296,8 +301,8 @@ TEST_F(ReplyStoreTest, ReadReplyFillsTheReplyHeader) {
   h.replyStatus = kReplyNetmail | kReplyPrivate;
   h.netmailAttributes = kChoiceImmediate | kChoiceFileAttach;
   Store(h);
-  Packet().text.textBufferFirst = 100;
-  Packet().text.textBufferLast = 200;
+  Packet().TextWindow().textBufferFirst = 100;
+  Packet().TextWindow().textBufferLast = 200;
 
   CurrentReplyHeader() = ReplyHeader{};
   ASSERT_TRUE(Packet().ReadReply(1));
@@ -313,8 +318,8 @@ TEST_F(ReplyStoreTest, ReadReplyFillsTheReplyHeader) {
   EXPECT_EQ(read.fileName, "00007.MSG");
   EXPECT_EQ(read.replyStatus, kReplyNetmail | kReplyPrivate);
   EXPECT_EQ(read.netmailAttributes, kChoiceImmediate | kChoiceFileAttach);
-  EXPECT_EQ(Packet().text.textBufferFirst, 1u);  // the text window is emptied
-  EXPECT_EQ(Packet().text.textBufferLast, 0u);
+  EXPECT_EQ(Packet().TextWindowState().textBufferFirst, 1u);  // the text window is emptied
+  EXPECT_EQ(Packet().TextWindowState().textBufferLast, 0u);
 
   // Outside the store nothing is read and the header stays.
   EXPECT_FALSE(Packet().ReadReply(0));
@@ -351,7 +356,7 @@ TEST_F(ReplyStoreTest, ReadReplyTurnsAttributesIntoStatus) {
     s.dateWritten = c.date;
     ASSERT_TRUE(Packet().AppendStoredReply(s));
   }
-  ASSERT_EQ(Packet().replyCount, std::size(cases));
+  ASSERT_EQ(Packet().replies.count, std::size(cases));
   for (uint32_t r = 1; r <= std::size(cases); ++r) {
     const auto& c = cases[r - 1];
     SCOPED_TRACE(c.what);
@@ -366,7 +371,7 @@ TEST_F(ReplyStoreTest, ReadReplyTurnsAttributesIntoStatus) {
 TEST_F(ReplyStoreTest, UpdateReplyRewritesOneRecordInPlace) {
   StoreThree();
   const Bytes first = RecordOnDisk(1), third = RecordOnDisk(3);
-  SetFieldText(Packet().replyId, "1:2/3 abcdef01");
+  SetFieldText(Packet().message.replyId, "1:2/3 abcdef01");
   platform::SetFakeClock(kNow + 3600);
 
   ReplyHeader h = Reply("Two, edited", "NETMAIL", "00002.MSG");
@@ -376,7 +381,7 @@ TEST_F(ReplyStoreTest, UpdateReplyRewritesOneRecordInPlace) {
   CurrentReplyHeader() = h;
   Packet().UpdateReply(2);
 
-  EXPECT_EQ(Packet().replyCount, 3u);
+  EXPECT_EQ(Packet().replies.count, 3u);
   EXPECT_EQ(WorkFileSize(), StoredReplyOffset(4));
   EXPECT_EQ(RecordOnDisk(1), first);
   EXPECT_EQ(RecordOnDisk(3), third);
@@ -423,17 +428,17 @@ TEST_F(ReplyStoreTest, UpdateReplyKeepsTheThreadAndTheDeletionMark) {
   uint32_t r = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetFieldText(Packet().replyId, "1:2/3 abcdef01");
+    SetFieldText(Packet().message.replyId, "1:2/3 abcdef01");
     ReplyHeader h = Reply("Before", c.tag, "00001.MSG");
     h.to = c.to;
     h.replyStatus = c.status;
     h.replyTo = c.replyTo;
     Store(h);
-    ASSERT_EQ(Packet().replyCount, ++r);
+    ASSERT_EQ(Packet().replies.count, ++r);
     if (c.inactive) Packet().SetReplyInactive(r, true);
 
     // Another message is selected by now, with an id of its own.
-    SetFieldText(Packet().replyId, "9:9/9 99999999");
+    SetFieldText(Packet().message.replyId, "9:9/9 99999999");
     ASSERT_TRUE(Packet().ReadReply(r));
     ReplyHeader edited = CurrentReplyHeader();
     edited.subject = "After";
@@ -485,7 +490,7 @@ TEST_F(ReplyStoreTest, DeleteReplyClosesTheGapAndRemovesTheText) {
     const Bytes header = HeaderOnDisk();
 
     Packet().DeleteReply(c.r);
-    EXPECT_EQ(Packet().replyCount, 2u);
+    EXPECT_EQ(Packet().replies.count, 2u);
     EXPECT_EQ(WorkFileSize(), 256 + 2 * 320);
     EXPECT_EQ(StoredSubjects(), c.left);
     EXPECT_EQ(HeaderOnDisk(), header);
@@ -497,7 +502,7 @@ TEST_F(ReplyStoreTest, DeleteReplyClosesTheGapAndRemovesTheText) {
   // Down to an empty store.
   Packet().DeleteReply(2);
   Packet().DeleteReply(1);
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
   EXPECT_EQ(WorkFileSize(), 256);
   Packet().DeleteReply(1);
   EXPECT_EQ(WorkFileSize(), 256);
@@ -514,7 +519,7 @@ TEST_F(ReplyStoreTest, DeleteReplyKeepsTextsItMustNotRemove) {
   Store(Reply("Escape", "FIDO.TEST", "../" + std::filesystem::path(outside).filename().string()));
   Store(Reply("Lost text", "FIDO.TEST", "00009.MSG"));
   std::filesystem::remove(replies_.file("00009.MSG"));
-  ASSERT_EQ(Packet().replyCount, 4u);
+  ASSERT_EQ(Packet().replies.count, 4u);
 
   // A text two records share stays with the one left.
   Packet().DeleteReply(1);
@@ -528,7 +533,7 @@ TEST_F(ReplyStoreTest, DeleteReplyKeepsTextsItMustNotRemove) {
   ASSERT_TRUE(Packet().ReadReply(1));
   EXPECT_EQ(CurrentReplyHeader().subject, "Lost text");
   Packet().DeleteReply(1);
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
   EXPECT_EQ(WorkFileSize(), 256);
 }
 
@@ -550,7 +555,7 @@ TEST_F(ReplyStoreTest, TextFileNamesAndTheFirstFreeNumber) {
   EXPECT_EQ(FirstFreeReplyNumber(65534), 65534u);
 
   EXPECT_EQ(ReplyWorkFilePath(), replies_.dir() + "MYBBS.upl");
-  PacketState().packetTypeCode = kOmen;
+  formats::UsePacketFormat(kOmen);
   PacketState().omenId = "ab";
   EXPECT_EQ(ReplyWorkFilePath(), replies_.dir() + "omenab.upl");
 
@@ -583,10 +588,10 @@ TEST_F(ReplyStoreTest, OpeningCountsWholeRecordsAndKeepsTheHeader) {
     }
     packet_ = MakePacket();
     EXPECT_EQ(OpenStore(Packet()), c.result);
-    EXPECT_EQ(Packet().replyCount, c.count);
-    EXPECT_EQ(Packet().replyFileOpen, 1);
+    EXPECT_EQ(Packet().replies.count, c.count);
+    EXPECT_EQ(Packet().replies.fileOpen, 1);
     const Bytes expectedHeader = c.headerKept ? oldHeader : HeaderBytes(SampleHeader(0x5A));
-    EXPECT_EQ(Bytes(Packet().replyFileHeader, Packet().replyFileHeader + 256), expectedHeader);
+    EXPECT_EQ(Bytes(Packet().replies.fileHeader, Packet().replies.fileHeader + 256), expectedHeader);
     EXPECT_EQ(HeaderOnDisk(), expectedHeader);
     EXPECT_EQ(WorkFileSize(), StoredReplyOffset(c.count + 1));
   }
@@ -595,7 +600,7 @@ TEST_F(ReplyStoreTest, OpeningCountsWholeRecordsAndKeepsTheHeader) {
   WriteAll(WorkFile(), Bytes(100, 0x22));
   packet_ = MakePacket();
   EXPECT_EQ(OpenStore(Packet()), ReplyStoreOpen::kCreated);
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
   EXPECT_EQ(WorkFileSize(), 256);
 }
 
@@ -603,8 +608,8 @@ TEST_F(ReplyStoreTest, StoredRepliesSurviveReopening) {
   StoreThree();
   Packet().SetReplyInactive(3, true);
   Packet().CloseReplyStore();
-  EXPECT_EQ(Packet().replyFileOpen, 0);
-  EXPECT_EQ(Packet().replyCount, 3u);  // what closing leaves for the packing to see
+  EXPECT_EQ(Packet().replies.fileOpen, 0);
+  EXPECT_EQ(Packet().replies.count, 3u);  // what closing leaves for the packing to see
   EXPECT_FALSE(Packet().ReadReply(1));
 
   packet_ = MakePacket();
@@ -625,15 +630,15 @@ TEST_F(ReplyStoreTest, TruncatedLastRecordIsKeptAsideAndNotCounted) {
 
   packet_ = MakePacket();
   ASSERT_EQ(OpenStore(Packet()), ReplyStoreOpen::kOpened);
-  EXPECT_EQ(Packet().replyCount, 2u);
-  EXPECT_EQ(Packet().replyTailFile, data_.dir() + "MYBBS.cut");
+  EXPECT_EQ(Packet().replies.count, 2u);
+  EXPECT_EQ(Packet().replies.tailFile, data_.dir() + "MYBBS.cut");
   EXPECT_EQ(ReadAll(data_.file("MYBBS.cut")), tail);
   EXPECT_EQ(WorkFileSize(), StoredReplyOffset(3));
   EXPECT_EQ(StoredSubjects(), (std::vector<std::string>{"One", "Two"}));
 
   // New replies go after the whole records.
   Store(Reply("Four", "FIDO.TEST", "00004.MSG"));
-  EXPECT_EQ(Packet().replyCount, 3u);
+  EXPECT_EQ(Packet().replies.count, 3u);
   EXPECT_EQ(StoredSubjects(), (std::vector<std::string>{"One", "Two", "Four"}));
 
   // A second damaged opening adds to what was kept, never over it.
@@ -646,7 +651,7 @@ TEST_F(ReplyStoreTest, TruncatedLastRecordIsKeptAsideAndNotCounted) {
   Bytes kept = tail;
   kept.insert(kept.end(), {'x', 'y', 'z'});
   EXPECT_EQ(ReadAll(data_.file("MYBBS.cut")), kept);
-  EXPECT_EQ(Packet().replyCount, 3u);
+  EXPECT_EQ(Packet().replies.count, 3u);
 }
 
 TEST_F(ReplyStoreTest, TruncatedRecordThatCannotBeKeptAsideIsNeverWrittenOver) {
@@ -659,12 +664,12 @@ TEST_F(ReplyStoreTest, TruncatedRecordThatCannotBeKeptAsideIsNeverWrittenOver) {
 
   packet_ = MakePacket();
   ASSERT_EQ(OpenStore(Packet()), ReplyStoreOpen::kOpened);
-  EXPECT_EQ(Packet().replyCount, 2u);
-  EXPECT_EQ(Packet().replyTailFile, "");
+  EXPECT_EQ(Packet().replies.count, 2u);
+  EXPECT_EQ(Packet().replies.tailFile, "");
   EXPECT_EQ(ReadAll(WorkFile()), file);
 
   Store(Reply("Four", "FIDO.TEST", "00004.MSG"));
-  EXPECT_EQ(Packet().replyCount, 2u);  // refused: message entry then tells the user, the text stays
+  EXPECT_EQ(Packet().replies.count, 2u);  // refused: message entry then tells the user, the text stays
   EXPECT_EQ(ReadAll(WorkFile()), file);
   EXPECT_TRUE(platform::FileExists(replies_.file("00004.MSG")));
 
@@ -673,7 +678,7 @@ TEST_F(ReplyStoreTest, TruncatedRecordThatCannotBeKeptAsideIsNeverWrittenOver) {
   ASSERT_TRUE(Packet().ReadReply(2));
   EXPECT_EQ(CurrentReplyHeader().replyStatus, kReplyInactive);
   Packet().DeleteReply(1);
-  EXPECT_EQ(Packet().replyCount, 1u);
+  EXPECT_EQ(Packet().replies.count, 1u);
   Bytes now = ReadAll(WorkFile());
   ASSERT_EQ(now.size(), size_t(StoredReplyOffset(2)) + 100);
   EXPECT_EQ(Bytes(now.end() - 100, now.end()), Bytes(file.end() - 100, file.end()));
@@ -700,22 +705,22 @@ TEST_F(ReplyStoreTest, GarbageRecordsReadWithinTheirFields) {
   EXPECT_EQ(h.replyStatus, kReplyInactive | kReplyPrivate | kReplyNetmail);
   EXPECT_EQ(h.netmailAttributes, 0x7F);
   Packet().DeleteReply(1);
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
   EXPECT_EQ(WorkFileSize(), 256);
 }
 
 TEST_F(ReplyStoreTest, StoreThatCannotBeMadeStoresNothing) {
   SetFieldText(config::Cfg().replyWorkDir, home_.dir() + "missing/");
   EXPECT_EQ(Packet().OpenReplyStore(ReplyWorkFilePath(), SampleHeader(0)), ReplyStoreOpen::kFailed);
-  EXPECT_EQ(Packet().replyCount, 0u);
-  EXPECT_EQ(Packet().replyFileOpen, 0);
+  EXPECT_EQ(Packet().replies.count, 0u);
+  EXPECT_EQ(Packet().replies.fileOpen, 0);
   CurrentReplyHeader() = Reply("Nowhere", "FIDO.TEST", "00001.MSG");
   Packet().AddReply();
   Packet().UpdateReply(1);
   Packet().SetReplyInactive(1, true);
   Packet().DeleteReply(1);
   EXPECT_FALSE(Packet().ReadReply(1));
-  EXPECT_EQ(Packet().replyCount, 0u);
+  EXPECT_EQ(Packet().replies.count, 0u);
   EXPECT_FALSE(platform::DirExists(home_.dir() + "missing/"));
 
   // Something in the work file's place that cannot be written is left as it is.

@@ -8,11 +8,18 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
 #include "support/fixture.h"
+#include "support/test_packet.h"
 
 using namespace model;
+using formats::kBlueWave;
+using formats::kHippo;
+using formats::kQwk;
+using formats::kSoup;
+
 using platform::FieldText;
 using platform::SetFieldText;
 using testsupport::TempDir;
@@ -34,9 +41,9 @@ class TextTest : public ::testing::Test {
     config::ResetPreferences();
     config::ApplyPreferences("", nullptr);
     PacketState() = OpenPacketState{};
-    PacketState().packetTypeCode = kHippo;
+    formats::UsePacketFormat(kHippo);
     TextOptions() = TextDisplayOptions{};
-    packet_.textWidth = 79;
+    packet_.message.textWidth = 79;
   }
   void TearDown() override {
     config::ResetPreferences();
@@ -59,18 +66,18 @@ class TextTest : public ::testing::Test {
       platform::File f(path, "wb");
       EXPECT_TRUE(f.Write(kBefore + body + kAfter));
     }
-    packet_.messageFile.Open(path, "rb");
-    packet_.textOffset = uint32_t(kBefore.size());
-    packet_.textLength = uint32_t(body.size());
+    packet_.MessageFile().Open(path, "rb");
+    packet_.selection.textOffset = uint32_t(kBefore.size());
+    packet_.selection.textLength = uint32_t(body.size());
     return packet_.LoadText();
   }
 
   Lines Shown() {
     Lines out;
     char buffer[256];
-    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       packet_.GetTextLine(buffer, n);
-      out.emplace_back(buffer, packet_.text.lines[n - 1].kind);
+      out.emplace_back(buffer, packet_.TextWindowState().lines[n - 1].kind);
     }
     return out;
   }
@@ -78,15 +85,15 @@ class TextTest : public ::testing::Test {
   Lines ShownFile() {
     Lines out;
     char buffer[256];
-    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
+    for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
       packet_.GetFileLine(buffer, n);
-      out.emplace_back(buffer, packet_.text.lines[n - 1].kind);
+      out.emplace_back(buffer, packet_.TextWindowState().lines[n - 1].kind);
     }
     return out;
   }
 
   TempDir dir_;
-  MailPacket packet_;
+  testsupport::TestPacket packet_;
 };
 
 struct TextCase {
@@ -104,7 +111,7 @@ class MessageTextTest : public TextTest {
     for (const TextCase& c : cases) {
       SCOPED_TRACE(c.name);
       config::Cfg().justifyMode = uint8_t(c.justify);
-      packet_.textWidth = c.width;
+      packet_.message.textWidth = c.width;
       TextOptions().screenColumns = c.columns;
       EXPECT_TRUE(Load(c.text));
       EXPECT_EQ(Shown(), c.lines);
@@ -179,29 +186,29 @@ TEST_F(MessageTextTest, LineKinds) {
 TEST_F(MessageTextTest, ControlLinesFillTheMessageFields) {
   ASSERT_TRUE(Load("\x01MSGID: 1:2/3.4 1234abcd\r\x01" "CHRS: IBMPC 2\r\x01INTL 1:2/3 1:4/5\r\x01" "FMPT 7\r"
                    "Hello\r * Origin: The Board (1:2/3.4)\r"));
-  EXPECT_EQ(FieldText(packet_.replyId), "1:2/3.4 1234abcd");
-  EXPECT_EQ(FieldText(packet_.charsetName), "IBMPC");
-  EXPECT_EQ(FieldText(packet_.intlLine), "1:2/3 1:4/5");
-  EXPECT_EQ(packet_.originPoint, 7u);
-  EXPECT_EQ(FieldText(packet_.originLine), " * Origin: The Board (1:2/3.4)");
+  EXPECT_EQ(FieldText(packet_.message.replyId), "1:2/3.4 1234abcd");
+  EXPECT_EQ(FieldText(packet_.message.charsetName), "IBMPC");
+  EXPECT_EQ(FieldText(packet_.message.intlLine), "1:2/3 1:4/5");
+  EXPECT_EQ(packet_.message.originPoint, 7u);
+  EXPECT_EQ(FieldText(packet_.message.originLine), " * Origin: The Board (1:2/3.4)");
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" * Origin: The Board (1:2/3.4)", 4}}));
 
   ASSERT_TRUE(Load("\x01" "CHARSET: LATIN-1 2\rText"));
-  EXPECT_EQ(FieldText(packet_.charsetName), "LATIN-1");
-  EXPECT_EQ(FieldText(packet_.intlLine), "");  // emptied by the next load
-  EXPECT_EQ(FieldText(packet_.originLine), "");
-  EXPECT_EQ(packet_.originPoint, 0u);
+  EXPECT_EQ(FieldText(packet_.message.charsetName), "LATIN-1");
+  EXPECT_EQ(FieldText(packet_.message.intlLine), "");  // emptied by the next load
+  EXPECT_EQ(FieldText(packet_.message.originLine), "");
+  EXPECT_EQ(packet_.message.originPoint, 0u);
 
   // A last line without a line end is read too.
   ASSERT_TRUE(Load("Text\r\x01" "CHRS: CP437 2"));
-  EXPECT_EQ(FieldText(packet_.charsetName), "CP437");
+  EXPECT_EQ(FieldText(packet_.message.charsetName), "CP437");
   EXPECT_EQ(Shown(), (Lines{{"Text", 0}}));
 
   // A control line wider than the screen wraps; its continuation is not at a line start.
   TextOptions().screenColumns = 20;
-  SetFieldText(packet_.replyId, "");
+  SetFieldText(packet_.message.replyId, "");
   ASSERT_TRUE(Load("\x01MSGID: 1:2/3 aaaaaaaaaaaaaaaa\rText\r"));
-  EXPECT_EQ(FieldText(packet_.replyId), "");
+  EXPECT_EQ(FieldText(packet_.message.replyId), "");
   EXPECT_EQ(Shown(), (Lines{{"Text", 0}}));
 }
 
@@ -213,7 +220,7 @@ TEST_F(MessageTextTest, HiddenLinesShowWhenAskedFor) {
                             {" * Origin: B", 4},
                             {"SEEN-BY: 1/2", 5},
                             {"\x01PATH: 1/2", 5}}));
-  EXPECT_EQ(FieldText(packet_.replyId), "1:2/3 abcd");
+  EXPECT_EQ(FieldText(packet_.message.replyId), "1:2/3 abcd");
 }
 
 TEST_F(MessageTextTest, Rot13LeavesTearOriginAndControlLinesAlone) {
@@ -237,22 +244,22 @@ TEST_F(MessageTextTest, Character141IsSoftOrNormal) {
 }
 
 TEST_F(MessageTextTest, BlueWaveTextsStartWithABlankOrAreWhole) {
-  PacketState().packetTypeCode = kBlueWave;
+  formats::UsePacketFormat(kBlueWave);
   ASSERT_TRUE(Load(" Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
-  EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size() + 1);
+  EXPECT_EQ(packet_.TextWindowState().lines[0].offset, kBefore.size() + 1);
 
   // Written without the blank by some boards: the whole text.
   ASSERT_TRUE(Load("Hello\r\n World\r\n"));
   EXPECT_EQ(Shown(), (Lines{{"Hello", 0}, {" World", 0}}));
-  EXPECT_EQ(packet_.text.lines[0].offset, kBefore.size());
+  EXPECT_EQ(packet_.TextWindowState().lines[0].offset, kBefore.size());
 
   EXPECT_TRUE(Load(" "));  // just the blank: an empty message
   EXPECT_EQ(Shown(), (Lines{{"", 0}}));
 }
 
 TEST_F(MessageTextTest, QwkLineEndsAndLongSubject) {
-  PacketState().packetTypeCode = kQwk;
+  formats::UsePacketFormat(kQwk);
   SetFieldText(CurrentHeader().subject, "A twenty-five char subjec");
   const std::string subject = "A subject of forty characters, all here!";
   ASSERT_EQ(subject.size(), 40u);
@@ -307,7 +314,7 @@ TEST_F(MessageTextTest, QwkeHeaderLinesAtTheTopGiveTheWholeFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PacketState().packetTypeCode = c.type;
+    formats::UsePacketFormat(c.type);
     TextOptions().showHiddenLines = c.showHidden;
     config::Cfg().justifyMode = uint8_t(c.justify);
     SetFieldText(CurrentHeader().subject, cutSubject);
@@ -327,49 +334,49 @@ TEST_F(MessageTextTest, TextsPastTheEndOfTheFileAreShortOrEmpty) {
     platform::File f(path, "wb");
     ASSERT_TRUE(f.Write(std::string(" First line\rSecond line\r")));
   }
-  packet_.messageFile.Open(path, "rb");
+  packet_.MessageFile().Open(path, "rb");
   for (uint8_t type : {uint8_t(kHippo), uint8_t(kBlueWave), uint8_t(kSoup), uint8_t(kQwk)}) {
     SCOPED_TRACE(int(type));
-    PacketState().packetTypeCode = type;
-    packet_.textOffset = 1000;
-    packet_.textLength = 500;
+    formats::UsePacketFormat(type);
+    packet_.selection.textOffset = 1000;
+    packet_.selection.textLength = 500;
     EXPECT_TRUE(packet_.LoadText());
-    EXPECT_EQ(packet_.lineCount, 1u);
+    EXPECT_EQ(packet_.message.lineCount, 1u);
     EXPECT_EQ(Shown(), (Lines{{"", 0}}));
   }
-  PacketState().packetTypeCode = kHippo;
-  packet_.textOffset = 1;
-  packet_.textLength = 100000;
+  formats::UsePacketFormat(kHippo);
+  packet_.selection.textOffset = 1;
+  packet_.selection.textLength = 100000;
   EXPECT_TRUE(packet_.LoadText());
   EXPECT_EQ(Shown(), (Lines{{"First line", 0}, {"Second line", 0}}));
-  packet_.textLength = 0xFFFFFFFFu;
-  packet_.textOffset = 0xFFFFFFF0u;
+  packet_.selection.textLength = 0xFFFFFFFFu;
+  packet_.selection.textOffset = 0xFFFFFFF0u;
   EXPECT_TRUE(packet_.LoadText());
   EXPECT_EQ(Shown(), (Lines{{"", 0}}));
 }
 
 TEST_F(MessageTextTest, NoLineCoversMoreThan255Bytes) {
   TextOptions().screenColumns = 255;
-  PacketState().packetTypeCode = kBlueWave;
+  formats::UsePacketFormat(kBlueWave);
   ASSERT_TRUE(Load(" ab" + std::string(600, '\n') + "cd" + std::string(600, 'x') + "\r"));
   std::string all;
   for (const auto& [line, kind] : Shown()) all += line;
   EXPECT_EQ(all, "abcd" + std::string(600, 'x'));
-  for (const TextLine& line : packet_.text.lines) EXPECT_LE(line.length, 255);
+  for (const TextLine& line : packet_.TextWindowState().lines) EXPECT_LE(line.length, 255);
 }
 
 TEST_F(MessageTextTest, LinesAreFetchedByNumberInAnyOrder) {
   std::string text;
   for (int i = 1; i <= 400; ++i) text += "Line number " + std::to_string(i) + " of a long message\r\n";
   ASSERT_TRUE(Load(text));
-  ASSERT_EQ(packet_.lineCount, 400u);
+  ASSERT_EQ(packet_.message.lineCount, 400u);
   char buffer[256];
   for (uint32_t n : {400u, 1u, 200u, 399u, 2u, 137u})
     EXPECT_EQ(std::string(packet_.GetTextLine(buffer, n)), "Line number " + std::to_string(n) + " of a long message");
   EXPECT_EQ(packet_.GetTextLine(nullptr, 5), nullptr);
-  EXPECT_EQ(packet_.text.cursorLineNumber, 5u);
+  EXPECT_EQ(packet_.TextWindowState().cursorLineNumber, 5u);
   EXPECT_STREQ(packet_.GetTextLine(buffer, 401), "");
-  EXPECT_EQ(packet_.text.cursorLineNumber, 400u);
+  EXPECT_EQ(packet_.TextWindowState().cursorLineNumber, 400u);
   packet_.FreeText();
   EXPECT_STREQ(packet_.GetTextLine(buffer, 1), "");
 }
@@ -391,13 +398,13 @@ class SoupTextTest : public MessageTextTest {
       platform::File g(dir_.file("soup.mix"), "wb");
       ASSERT_TRUE(g.Write(&index, sizeof index));
     }
-    packet_.areaFile.Open(dir_.file("soup.inf"), "rb");
-    packet_.indexFile.Open(dir_.file("soup.mix"), "rb");
-    packet_.areaCount = 1;
-    packet_.indexCount = 1;
-    packet_.areaCacheSize = 1;
-    packet_.currentIndex = 1;
-    PacketState().packetTypeCode = kSoup;
+    packet_.AreaFile().Open(dir_.file("soup.inf"), "rb");
+    packet_.IndexFile().Open(dir_.file("soup.mix"), "rb");
+    packet_.facts.areaCount = 1;
+    packet_.CountIndexRecords();
+    packet_.StartAreaWindow();
+    packet_.selection.currentIndex = 1;
+    formats::UsePacketFormat(kSoup);
   }
 };
 
@@ -413,15 +420,15 @@ TEST_F(SoupTextTest, HeaderBlockIsHiddenAndItsValuesKept) {
     platform::File f(path, "wb");
     ASSERT_TRUE(f.Write(separator + article + "#! rnews 5\nNEXT!"));
   }
-  packet_.messageFile.Open(path, "rb");
-  packet_.textOffset = 0;
-  packet_.textLength = uint32_t(article.size());
+  packet_.MessageFile().Open(path, "rb");
+  packet_.selection.textOffset = 0;
+  packet_.selection.textLength = uint32_t(article.size());
   ASSERT_TRUE(packet_.LoadText());
   EXPECT_EQ(Shown(), (Lines{{"Body one", 0}, {"Body two", 0}}));
-  EXPECT_EQ(packet_.newsgroups, "comp.misc,alt.test");
-  EXPECT_EQ(packet_.messageIdHeader, "<1@y.z>");
-  EXPECT_EQ(packet_.references, "<0@y.z>");
-  EXPECT_EQ(packet_.text.extraReadLength, separator.size());
+  EXPECT_EQ(packet_.message.newsgroups, "comp.misc,alt.test");
+  EXPECT_EQ(packet_.message.messageId, "<1@y.z>");
+  EXPECT_EQ(packet_.message.references, "<0@y.z>");
+  EXPECT_EQ(packet_.TextWindowState().extraReadLength, separator.size());
 
   TextOptions().showHiddenLines = true;
   ASSERT_TRUE(packet_.LoadText());
@@ -477,15 +484,15 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
   config::Cfg().justifyMode = 1;  // has no effect on files
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PacketState().packetTypeCode = c.type;
+    formats::UsePacketFormat(c.type);
     TextOptions().showHiddenLines = c.showHidden;
     ASSERT_TRUE(LoadFile(c.text));
-    EXPECT_TRUE(packet_.text.textFromFile);
-    EXPECT_EQ(packet_.textLength, c.text.size());
+    EXPECT_TRUE(packet_.TextWindowState().textFromFile);
+    EXPECT_EQ(packet_.selection.textLength, c.text.size());
     EXPECT_EQ(ShownFile(), c.lines);
   }
   TextOptions().showHiddenLines = false;
-  PacketState().packetTypeCode = kHippo;
+  formats::UsePacketFormat(kHippo);
   TextOptions().screenColumns = 10;
   ASSERT_TRUE(LoadFile("aaaa bbbb cccc\r\n"));
   EXPECT_EQ(ShownFile(), (Lines{{"aaaa bbbb", 0}, {"cccc", 0}}));
@@ -493,24 +500,24 @@ TEST_F(TextFileTest, PlainFilesAreWrappedAtTheScreenOnly) {
 
 TEST_F(TextFileTest, MissingFilesAndFreeing) {
   EXPECT_FALSE(packet_.LoadTextFile(dir_.file("nothing.txt")));
-  EXPECT_FALSE(packet_.text.textFromFile);
+  EXPECT_FALSE(packet_.TextWindowState().textFromFile);
 
   TextOptions().rot13Display = true;
   ASSERT_TRUE(LoadFile("Abc\r\n"));
   char buffer[256];
   EXPECT_STREQ(packet_.GetFileLine(buffer, 1), "Nop");
   packet_.FreeTextFile();
-  EXPECT_FALSE(packet_.text.textFromFile);
-  EXPECT_FALSE(packet_.text.textFile.IsOpen());
-  EXPECT_TRUE(packet_.text.lines.empty());
-  EXPECT_EQ(packet_.text.textBufferFirst, 1u);
-  EXPECT_EQ(packet_.text.textBufferLast, 0u);
+  EXPECT_FALSE(packet_.TextWindowState().textFromFile);
+  EXPECT_FALSE(packet_.TextWindowState().textFile.IsOpen());
+  EXPECT_TRUE(packet_.TextWindowState().lines.empty());
+  EXPECT_EQ(packet_.TextWindowState().textBufferFirst, 1u);
+  EXPECT_EQ(packet_.TextWindowState().textBufferLast, 0u);
 
   // Loading a message text after a file frees the file.
   ASSERT_TRUE(LoadFile("File line\r\n"));
   TextOptions().rot13Display = false;
   ASSERT_TRUE(Load("Message line\r"));
-  EXPECT_FALSE(packet_.text.textFromFile);
+  EXPECT_FALSE(packet_.TextWindowState().textFromFile);
   EXPECT_EQ(Shown(), (Lines{{"Message line", 0}}));
 }
 
@@ -529,18 +536,18 @@ TEST_F(MessageTextTest, ArbitraryBytesStayInsideTheText) {
     std::string body(size_t(next() >> 20) % 700, ' ');
     for (char& c : body) c = (next() >> 16) % 5 == 0 ? 'w' : alphabet[(next() >> 16) % alphabet.size()];
     if (round % 2) body[0] = ' ';
-    PacketState().packetTypeCode = types[round % 4];
+    formats::UsePacketFormat(types[round % 4]);
     config::Cfg().justifyMode = uint8_t(round % 3 == 0);
-    packet_.textWidth = 5 + next() % 80;
+    packet_.message.textWidth = 5 + next() % 80;
     TextOptions().screenColumns = 2 + int(next() % 300);
     TextOptions().showHiddenLines = round % 5 == 0;
     TextOptions().rot13Display = round % 7 == 0;
     Load(body);
-    ASSERT_EQ(packet_.text.lines.size(), std::max<size_t>(packet_.lineCount, 1)) << round;
-    const uint64_t first = kBefore.size(), last = first + body.size() + packet_.text.extraReadLength;
+    ASSERT_EQ(packet_.TextWindowState().lines.size(), std::max<size_t>(packet_.message.lineCount, 1)) << round;
+    const uint64_t first = kBefore.size(), last = first + body.size() + packet_.TextWindowState().extraReadLength;
     char buffer[256];
-    for (uint32_t n = 1; n <= packet_.lineCount; ++n) {
-      const TextLine& line = packet_.text.lines[n - 1];
+    for (uint32_t n = 1; n <= packet_.message.lineCount; ++n) {
+      const TextLine& line = packet_.TextWindowState().lines[n - 1];
       ASSERT_GE(line.offset, first) << round;
       ASSERT_LE(line.offset + line.length, last) << round;
       ASSERT_LE(line.kind, kLineEmphasis);

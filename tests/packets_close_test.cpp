@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "formats/formattable.h"
 #include "model/records.h"
 #include "packets/closing.h"
 #include "packets/opening.h"
@@ -65,18 +66,18 @@ TEST_F(PacketCloseTest, NextFreeNumberFollowsTheLargestNumberedCopy) {
     std::string expected;
   };
   const Case cases[] = {
-      {{}, model::kBlueWave, "MYBBS.001"},
-      {{"MYBBS.001", "MYBBS.002", "MYBBS.007"}, model::kBlueWave, "MYBBS.008"},
-      {{"mybbs.012", "MYBBS.TXT"}, model::kQwk, "MYBBS.013"},
-      {{"MYBBS.12X", "OTHER.050"}, model::kBlueWave, "MYBBS.013"},
-      {{"MYBBS.999"}, model::kBlueWave, "MYBBS.1000"},
-      {{"omenab.004", "MYBBS.009"}, model::kOmen, "omenab.005"},
+      {{}, formats::kBlueWave, "MYBBS.001"},
+      {{"MYBBS.001", "MYBBS.002", "MYBBS.007"}, formats::kBlueWave, "MYBBS.008"},
+      {{"mybbs.012", "MYBBS.TXT"}, formats::kQwk, "MYBBS.013"},
+      {{"MYBBS.12X", "OTHER.050"}, formats::kBlueWave, "MYBBS.013"},
+      {{"MYBBS.999"}, formats::kBlueWave, "MYBBS.1000"},
+      {{"omenab.004", "MYBBS.009"}, formats::kOmen, "omenab.005"},
   };
   for (const Case& c : cases) {
     for (const std::string& name : FilesIn(Dir(config::Cfg().packetDir))) fs::remove(Download(name));
     for (const std::string& name : c.files) WriteBytes(Download(name), "x");
     model::PacketState().packetBaseName = "MYBBS";
-    model::PacketState().packetTypeCode = c.type;
+    formats::UsePacketFormat(c.type);
     model::PacketState().omenId = "ab";
     EXPECT_EQ(packets::NextFreeName(), c.expected) << c.expected;
   }
@@ -135,7 +136,7 @@ TEST_F(PacketCloseTest, ReadMarksGoBackIntoTheArchiveAndTheRecordIsWritten) {
   EXPECT_EQ(packets::PacketSizeOf(r), platform::FileSize(packetPath));
   EXPECT_EQ(int64_t(uint32_t(r.packetTime)), packetTime);
   EXPECT_EQ(platform::FieldText(r.description), "Weekly mail");
-  EXPECT_EQ(r.packetType, model::kBlueWave);
+  EXPECT_EQ(r.packetType, formats::kBlueWave);
   EXPECT_EQ(uint16_t(r.totalMessages), TotalMessages());
   EXPECT_EQ(uint16_t(r.personalMessages), 2);
   EXPECT_EQ(r.percentRead, 100 - (TotalMessages() - 2) * 100 / TotalMessages());
@@ -249,7 +250,7 @@ class PackRepliesTest : public PacketCloseTest {
     PacketCloseTest::SetUp();
     model::OpenPacketState& state = model::PacketState();
     state.packetBaseName = "MYBBS";
-    state.packetTypeCode = model::kBlueWave;
+    formats::UsePacketFormat(formats::kBlueWave);
     state.replyExtension = ".new";
     state.archiverCode = 1;
     state.repliesLoaded = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/formattable.h"
 #include "packets/closing.h"
 #include "packets/packetinfo.h"
 #include "packets/packetlist.h"
@@ -188,7 +189,7 @@ TEST_F(LongNameTest, ARealBoardsLongNamedPacketKeepsItsRecord) {
   fs::copy_file(real, Download("UQWKTEST-NOHDR.QWK"));
   OpenAndStayInMenu("UQWKTEST-NOHDR.QWK");
   ASSERT_TRUE(model::CurrentPacket());
-  EXPECT_EQ(model::PacketState().packetTypeCode, model::kQwk);
+  EXPECT_EQ(model::PacketState().TypeCode(), formats::kQwk);
   packets::ClosePacket();
   std::vector<packets::PacketListEntry> entries = packets::CollectPacketListEntries(Dir(config::Cfg().packetDir));
   packets::PacketsInf inf;
@@ -199,7 +200,7 @@ TEST_F(LongNameTest, ARealBoardsLongNamedPacketKeepsItsRecord) {
   packets::PacketInfo record{};
   ASSERT_TRUE(inf.Read(1, record));
   EXPECT_EQ(platform::FieldText(record.fileName), "UQWKTEST-NOHDR.QWK");
-  EXPECT_EQ(record.packetType, model::kQwk);
+  EXPECT_EQ(record.packetType, formats::kQwk);
   EXPECT_EQ(ReadBytes(real), ReadBytes(Download("UQWKTEST-NOHDR.QWK")));
 }
 

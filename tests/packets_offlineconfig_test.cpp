@@ -57,9 +57,9 @@ class OfflineConfigTest : public testsupport::PacketHomeTest {
   void SetInfo(const std::function<void(bw::InfHeader&)>& change) {
     model::MailPacket& p = *model::CurrentPacket();
     bw::InfHeader info;
-    platform::RecordFromBytes(info, p.packetInfo);
+    platform::RecordFromBytes(info, p.facts.packetInfo);
     change(info);
-    platform::RecordToBytes(info, p.packetInfo);
+    platform::RecordToBytes(info, p.facts.packetInfo);
   }
   std::string Olc() { return ReadBytes(ReplyWork("MYBBS.OLC")); }
   bool HasFile(const std::string& name) { return fs::exists(ReplyWork(name)); }
@@ -87,7 +87,7 @@ TEST_F(OfflineConfigTest, EnteringAndLeavingWithoutChangesWritesNothing) {
       Run(packets::EditOfflineConfig);
       for (const char* name : {"MYBBS.OLC", "MYBBS.PDQ", "MYBBS.OL~"}) EXPECT_FALSE(HasFile(name)) << name << int(version);
       EXPECT_FALSE(fs::exists(Work("OFFLINE.TMP")));
-      EXPECT_EQ(model::CurrentPacket()->configChanged, 0);
+      EXPECT_EQ(model::CurrentPacket()->replies.configChanged, 0);
     }
     packets::DestroyPacketObject();
   }
@@ -242,7 +242,7 @@ TEST_F(OfflineConfigTest, AreaChangeScreenShowsEveryAreaWithItsMark) {
   EXPECT_NE(rows[6].find("+    2 Local Local Chat"), std::string::npos) << rows[6];
   EXPECT_NE(rows[7].find("\u25A0    3 Echo  C Programming"), std::string::npos) << rows[7];
   EXPECT_NE(rows[7].find(" C_ECHO "), std::string::npos);
-  EXPECT_EQ(model::CurrentPacket()->configChanged, 1);
+  EXPECT_EQ(model::CurrentPacket()->replies.configChanged, 1);
 }
 
 TEST_F(OfflineConfigTest, AreaChangeKeys) {
@@ -298,12 +298,12 @@ TEST_F(OfflineConfigTest, AreaChangesTravelInTheOlc) {
   const std::string pdq = ReadBytes(ReplyWork("MYBBS.PDQ"));
   ASSERT_EQ(pdq.size(), 678u + 2 * 21u);
   EXPECT_EQ(pdq.substr(678 + 21, 6), std::string("LOCAL\0", 6));
-  EXPECT_EQ(model::CurrentPacket()->configChanged, 1);
+  EXPECT_EQ(model::CurrentPacket()->replies.configChanged, 1);
 }
 
 TEST_F(OfflineConfigTest, BoardThatAllowsNoOfflineConfiguration) {
   OpenPacket(3);
-  model::CurrentPacket()->canConfigureOffline = 0;
+  model::CurrentPacket()->facts.canConfigureOffline = 0;
   console().RecordScreens(true);
   Key(' ');
   Run(packets::EditOfflineConfig);

@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/mainactions.h"
 #include "entry/templates.h"
+#include "formats/formattable.h"
 #include "model/templatehook.h"
 #include "packets/archivers.h"
 #include "packets/opening.h"
@@ -53,26 +54,26 @@ TEST_F(PacketOpenTest, FormatIsRecognisedFromTheWorkFilesInOrder) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {{"MYBBS.HD", "MYBBS.DAT"}, 1, model::kHippo},
-      {{"mybbs.hd"}, 1, model::kHippo},
-      {{"OTHER.HD"}, 1, model::kNoPacket},
-      {{"AREAS", "0000001.MSG"}, 1, model::kSoup},
-      {{"areas"}, 4, model::kSoup},
-      {{"CONTROL.DAT", "MESSAGES.DAT"}, 1, model::kQwk},
-      {{"control.dat"}, 2, model::kQwk},
-      {{"NEWMSGAB.TXT"}, 1, model::kOmen},
-      {{"newmsgxy.txt"}, 1, model::kOmen},
-      {{"MYBBS.INF", "MYBBS.MIX", "MYBBS.FTI", "MYBBS.DAT"}, 1, model::kBlueWave},
-      {{"mybbs.inf"}, 1, model::kBlueWave},
+      {{"MYBBS.HD", "MYBBS.DAT"}, 1, formats::kHippo},
+      {{"mybbs.hd"}, 1, formats::kHippo},
+      {{"OTHER.HD"}, 1, formats::kNoPacket},
+      {{"AREAS", "0000001.MSG"}, 1, formats::kSoup},
+      {{"areas"}, 4, formats::kSoup},
+      {{"CONTROL.DAT", "MESSAGES.DAT"}, 1, formats::kQwk},
+      {{"control.dat"}, 2, formats::kQwk},
+      {{"NEWMSGAB.TXT"}, 1, formats::kOmen},
+      {{"newmsgxy.txt"}, 1, formats::kOmen},
+      {{"MYBBS.INF", "MYBBS.MIX", "MYBBS.FTI", "MYBBS.DAT"}, 1, formats::kBlueWave},
+      {{"mybbs.inf"}, 1, formats::kBlueWave},
       // The first test that finds a file decides.
-      {{"MYBBS.HD", "AREAS", "CONTROL.DAT"}, 1, model::kHippo},
-      {{"AREAS", "CONTROL.DAT", "MYBBS.INF"}, 1, model::kSoup},
-      {{"CONTROL.DAT", "NEWMSGAB.TXT", "MYBBS.INF"}, 1, model::kQwk},
-      {{"NEWMSGAB.TXT", "MYBBS.INF"}, 1, model::kOmen},
-      {{"README.TXT", "NEWMSG.TXT"}, 1, model::kNoPacket},
-      {{}, 1, model::kNoPacket},
-      {{}, 6, model::kJam},
-      {{"MYBBS.INF"}, 6, model::kJam},
+      {{"MYBBS.HD", "AREAS", "CONTROL.DAT"}, 1, formats::kHippo},
+      {{"AREAS", "CONTROL.DAT", "MYBBS.INF"}, 1, formats::kSoup},
+      {{"CONTROL.DAT", "NEWMSGAB.TXT", "MYBBS.INF"}, 1, formats::kQwk},
+      {{"NEWMSGAB.TXT", "MYBBS.INF"}, 1, formats::kOmen},
+      {{"README.TXT", "NEWMSG.TXT"}, 1, formats::kNoPacket},
+      {{}, 1, formats::kNoPacket},
+      {{}, 6, formats::kJam},
+      {{"MYBBS.INF"}, 6, formats::kJam},
   };
   for (const Case& c : cases) {
     packets::ClearWorkDir();
@@ -101,7 +102,7 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
 
   ASSERT_TRUE(model::CurrentPacket());
   const model::OpenPacketState& state = model::PacketState();
-  EXPECT_EQ(state.packetTypeCode, model::kBlueWave);
+  EXPECT_EQ(state.TypeCode(), formats::kBlueWave);
   EXPECT_EQ(state.archiverCode, 1);
   EXPECT_EQ(state.packetBaseName, "MYBBS");
   EXPECT_EQ(state.replyExtension, ".new");
@@ -123,7 +124,7 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
     }
   EXPECT_EQ(uint16_t(info.totalMessages), total);
   EXPECT_EQ(uint16_t(info.personalMessages), personal);
-  EXPECT_EQ(info.packetType, model::kBlueWave);
+  EXPECT_EQ(info.packetType, formats::kBlueWave);
   EXPECT_EQ(packets::PacketSizeOf(info), platform::FileSize(path));
   EXPECT_EQ(int64_t(uint32_t(info.packetTime)), platform::FileTime(path));
 

@@ -45,7 +45,7 @@ class RestartTest : public PacketHomeTest {
     h.fileName = model::ReplyTextFileName(1);
     WriteBytes(ReplyWork(h.fileName), kReplyText);
     model::CurrentPacket()->AddReply();
-    ASSERT_EQ(model::CurrentPacket()->replyCount, 1u);
+    ASSERT_EQ(model::CurrentPacket()->replies.count, 1u);
   }
   // The program stops as a killed one does: nothing saved or closed, the restart file left behind.
   void Stop() {
@@ -90,7 +90,7 @@ TEST_F(RestartTest, APacketLeftOpenIsTakenUpFromTheWorkDirectoryWithItsReplies) 
   EXPECT_EQ(model::PacketState().packetFileName, "MYBBS.SU1");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYBBS");
   EXPECT_TRUE(model::PacketState().repliesLoaded);
-  EXPECT_EQ(model::CurrentPacket()->replyCount, 1u);
+  EXPECT_EQ(model::CurrentPacket()->replies.count, 1u);
   EXPECT_EQ(ReadBytes(Work("LEFT.TXT")), "left here");
   // While it is open, both files tell other copies that they are in use.
   EXPECT_TRUE(platform::FileLockedElsewhere(packets::RestartFilePath()));
@@ -266,7 +266,7 @@ TEST_F(RestartTest, AfterAFailedPackingThePacketIsOfferedAgainWhereverClosingWas
     EnterTheList();
     ASSERT_TRUE(model::CurrentPacket());
     EXPECT_EQ(model::PacketState().packetFileName, c.nameAfter);
-    EXPECT_EQ(model::CurrentPacket()->replyCount, 1u);
+    EXPECT_EQ(model::CurrentPacket()->replies.count, 1u);
     packets::ClosePacket();
     EXPECT_TRUE(RepliesReached(Upload("MYBBS.new")));
     fs::remove(Upload("MYBBS.new"));

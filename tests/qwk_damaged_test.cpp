@@ -32,14 +32,14 @@ class QwkDamageTest : public QwkTest {
     const int64_t size = std::max<int64_t>(platform::FileSize(Work("MESSAGES.DAT")), 0);
     std::vector<std::string> senders;
     char line[256];
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const std::string number = AreaNumber(a);
       if (!packet->SelectArea(number.c_str())) continue;
       const uint32_t count = packet->GetMessageCount(number.c_str());
       for (uint32_t n = 0; n <= count + 2; ++n) {
         EXPECT_TRUE(packet->SelectMessage(n));
-        if (packet->textLength > 0) {
-          EXPECT_LE(int64_t(packet->textOffset) + packet->textLength, size) << number << "/" << n;
+        if (packet->selection.textLength > 0) {
+          EXPECT_LE(int64_t(packet->selection.textOffset) + packet->selection.textLength, size) << number << "/" << n;
         }
         if (n >= 1 && n <= count && model::CurrentHeader().from[0]) senders.push_back(model::CurrentHeader().from);
         EXPECT_LE(std::strlen(packet->GetMessageFrom(n)), 25u);
@@ -48,7 +48,7 @@ class QwkDamageTest : public QwkTest {
         packet->GetMessageNumber(n);
         EXPECT_TRUE(packet->SelectMessage(n));
         if (packet->LoadText())
-          for (uint32_t i = 1; i <= packet->lineCount + 1; ++i) packet->GetTextLine(line, i);
+          for (uint32_t i = 1; i <= packet->message.lineCount + 1; ++i) packet->GetTextLine(line, i);
         packet->GetMessageFlags(n);
         EXPECT_TRUE(packet->WriteAnsiFile().has_value());
         EXPECT_LE(platform::FileSize(Work("TMP_ANSI.")), size);
@@ -158,7 +158,7 @@ TEST_F(QwkDamageTest, DamagedPacketsShowWhatCanBeRead) {
     if (c.damage) c.damage(*this);
     model::PacketState().packetBaseName = "MYQWK";
     ASSERT_EQ(OpenPrefix(work + "MYQWK."), model::kOpenOk);
-    EXPECT_EQ(packet->areaCount, c.areas);
+    EXPECT_EQ(packet->facts.areaCount, c.areas);
     EXPECT_EQ(WalkEverything(), c.senders);
     Reopen();
   }
@@ -171,7 +171,7 @@ TEST_F(QwkDamageTest, TextOfABlockCountPastTheEndStopsAtTheEndOfTheFile) {
   ASSERT_TRUE(packet->SelectArea("1000"));
   ASSERT_TRUE(packet->SelectMessage(2));
   const int64_t size = platform::FileSize(Work("MESSAGES.DAT"));
-  EXPECT_EQ(int64_t(packet->textOffset) + packet->textLength, size);
+  EXPECT_EQ(int64_t(packet->selection.textOffset) + packet->selection.textLength, size);
   ASSERT_TRUE(packet->LoadText());
   char line[256];
   EXPECT_STREQ(packet->GetTextLine(line, 1), "Thanks for the FAQ.");

@@ -27,14 +27,14 @@ TEST_F(QwkDemoTest, MyQwkPacketHasItsConferencesMailAndLongSubject) {
   const int result = OpenDemoPacket();
   if (result == -1) GTEST_SKIP() << "makedemo is not built";
   ASSERT_EQ(result, model::kOpenOk);
-  EXPECT_STREQ(packet->systemName, "Harbour Light BBS");
-  EXPECT_STREQ(packet->sysopName, "Kaisa Nieminen");
-  EXPECT_STREQ(packet->userName, "DEMO USER");
+  EXPECT_STREQ(packet->facts.systemName, "Harbour Light BBS");
+  EXPECT_STREQ(packet->facts.sysopName, "Kaisa Nieminen");
+  EXPECT_STREQ(packet->facts.userName, "DEMO USER");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYQWK");
   EXPECT_STREQ(qwk().controlName, "MYQWK");
-  EXPECT_EQ(packet->canConfigureOffline, 1);
-  EXPECT_EQ(packet->mixedCase, 0);
-  EXPECT_EQ(packet->areaCount, 5u);
+  EXPECT_EQ(packet->facts.canConfigureOffline, 1);
+  EXPECT_EQ(packet->facts.mixedCase, 0);
+  EXPECT_EQ(packet->facts.areaCount, 5u);
   uint32_t total = 0, personal = 0;
   for (const char* area : {"0", "2", "7", "1001", "1002"}) {
     total += packet->GetMessageCount(area);
@@ -43,19 +43,19 @@ TEST_F(QwkDemoTest, MyQwkPacketHasItsConferencesMailAndLongSubject) {
   EXPECT_EQ(total, 8u);
   EXPECT_EQ(personal, 3u);
   EXPECT_EQ(packet->GetMessageCount("7"), 0u);
-  EXPECT_EQ(packet->bulletinNames, (std::vector<std::string>{"HELLO", "NEWS", "BLT-0.1"}));
+  EXPECT_EQ(packet->facts.bulletinNames, (std::vector<std::string>{"HELLO", "NEWS", "BLT-0.1"}));
 
   // The comparison: a subject longer than the header holds, and a text over many blocks.
   ASSERT_TRUE(packet->SelectArea("1001"));
   ASSERT_TRUE(packet->SelectMessage(1));
   EXPECT_STREQ(model::CurrentHeader().subject, "Offline readers compared:");
-  EXPECT_GT(packet->textLength, 5u * 128);  // many blocks
+  EXPECT_GT(packet->selection.textLength, 5u * 128);  // many blocks
   ASSERT_TRUE(packet->LoadText());
   EXPECT_STREQ(model::CurrentHeader().subject, "Offline readers compared: QWK, Blue Wave and SOUP");
   char line[256];
   EXPECT_STREQ(packet->GetTextLine(line, 1),
                "Every few months someone asks which packet format to use, so here is a short");
-  EXPECT_STREQ(packet->GetTextLine(line, packet->lineCount), "--- HarbourMail 1.2");
+  EXPECT_STREQ(packet->GetTextLine(line, packet->message.lineCount), "--- HarbourMail 1.2");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class QwkIndexTest : public QwkTest {
   // Every message of every area as the reader sees it: header fields and the text range.
   std::vector<std::string> Everything() {
     std::vector<std::string> seen;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const std::string number = AreaNumber(a);
       if (!packet->SelectArea(number.c_str())) continue;
       const uint32_t count = packet->GetMessageCount(number.c_str());
@@ -50,8 +50,9 @@ class QwkIndexTest : public QwkTest {
         packet->SelectMessage(n);
         const model::MessageHeader& h = model::CurrentHeader();
         seen.push_back(number + "/" + std::to_string(uint32_t(h.number)) + " " + h.from + " > " + h.to + ": " +
-                       h.subject + " @" + std::to_string(packet->textOffset) + "+" +
-                       std::to_string(packet->textLength) + " flags " + std::to_string(packet->GetMessageFlags(n)));
+                       h.subject + " @" + std::to_string(packet->selection.textOffset) + "+" +
+                       std::to_string(packet->selection.textLength) + " flags " +
+                       std::to_string(packet->GetMessageFlags(n)));
       }
     }
     return seen;

@@ -22,19 +22,19 @@ std::string CString(const std::string& bytes, size_t offset) { return std::strin
 
 TEST_F(QwkTest, ControlDatGivesNamesAndConferences) {
   ASSERT_EQ(Open(SampleQwkPacket()), model::kOpenOk);
-  EXPECT_STREQ(packet->systemName, "Harbour Light BBS");
-  EXPECT_STREQ(packet->sysopName, "Marta Lindqvist");
-  EXPECT_STREQ(packet->userName, "DEMO USER");
+  EXPECT_STREQ(packet->facts.systemName, "Harbour Light BBS");
+  EXPECT_STREQ(packet->facts.sysopName, "Marta Lindqvist");
+  EXPECT_STREQ(packet->facts.userName, "DEMO USER");
   EXPECT_EQ(model::PacketState().packetBaseName, "MYQWK");
-  EXPECT_EQ(packet->fromToLength, 25);
-  EXPECT_EQ(packet->subjectLength, 25);
-  EXPECT_EQ(packet->canForward, 1);
-  EXPECT_EQ(packet->knowsActiveAreas, 0);
-  EXPECT_EQ(packet->canConfigureOffline, 0);
-  EXPECT_EQ(packet->mixedCase, 0);
+  EXPECT_EQ(packet->facts.fromToLength, 25);
+  EXPECT_EQ(packet->facts.subjectLength, 25);
+  EXPECT_EQ(packet->facts.canForward, 1);
+  EXPECT_EQ(packet->facts.knowsActiveAreas, 0);
+  EXPECT_EQ(packet->facts.canConfigureOffline, 0);
+  EXPECT_EQ(packet->facts.mixedCase, 0);
   EXPECT_STREQ(qwk().controlName, "");
 
-  ASSERT_EQ(packet->areaCount, 4u);
+  ASSERT_EQ(packet->facts.areaCount, 4u);
   const char* numbers[] = {"0", "1", "2", "1000"};
   const char* titles[] = {"Main Board", "Local Chat", "E-Mail", "Offline Readers"};
   for (uint32_t a = 1; a <= 4; ++a) {
@@ -102,14 +102,14 @@ TEST_F(QwkTest, EveryConferenceThatMessagesUseGetsAnArea) {
     model::PacketState().packetBaseName = "MYQWK";
     ASSERT_EQ(OpenPrefix(work + "MYQWK."), model::kOpenOk);
     Areas areas;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) areas.emplace_back(AreaNumber(a), packet->GetAreaTitle(a));
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) areas.emplace_back(AreaNumber(a), packet->GetAreaTitle(a));
     EXPECT_EQ(areas, c.areas);
     EXPECT_EQ(packet->GetMessageCount("0"), 3u);
     EXPECT_EQ(packet->GetMessageCount("2"), 1u);
     EXPECT_EQ(packet->GetMessageCount("1000"), 2u);
     ASSERT_TRUE(packet->SelectArea("1000"));
     EXPECT_STREQ(packet->GetMessageFrom(2), "JONAS BERG");
-    EXPECT_EQ(packet->canConfigureOffline, 0);
+    EXPECT_EQ(packet->facts.canConfigureOffline, 0);
     // Reply building later knows the same areas.
     EXPECT_EQ(platform::FileSize(data + "MYQWK.inf"), int64_t(1230 + 80 * c.areas.size()));
     Reopen();
@@ -249,7 +249,7 @@ TEST_F(QwkTest, PersonalCountKnowsTheAliasOfThePreferences) {
   ASSERT_EQ(Open(SampleQwkPacket()), model::kOpenOk);
   EXPECT_EQ(packet->GetPersonalCount("0"), 2u);
   EXPECT_EQ(packet->GetPersonalCount("1000"), 0u);
-  EXPECT_STREQ(packet->aliasName, "Olli Rantanen");
+  EXPECT_STREQ(packet->facts.aliasName, "Olli Rantanen");
 }
 
 TEST_F(QwkTest, HeadersAreReadThroughTheIndexEntries) {
@@ -268,8 +268,8 @@ TEST_F(QwkTest, HeadersAreReadThroughTheIndexEntries) {
   EXPECT_EQ(uint16_t(h.area), 0x2020);  // QWK does not carry it: the blank fill
   EXPECT_EQ(uint32_t(h.textOffset), 2u * 128);  // after the header at block 2
   EXPECT_EQ(uint32_t(h.textLength), 128u);
-  EXPECT_EQ(packet->textOffset, 256u);
-  EXPECT_EQ(packet->textLength, 128u);
+  EXPECT_EQ(packet->selection.textOffset, 256u);
+  EXPECT_EQ(packet->selection.textLength, 128u);
 
   ASSERT_TRUE(packet->SelectMessage(3));
   EXPECT_EQ(uint32_t(h.number), 3u);
@@ -328,7 +328,8 @@ TEST_F(QwkTest, AValidHeaderTableAnswersInsteadOfThePacket) {
   model::HeaderTable().valid = true;
   ASSERT_TRUE(packet->SelectMessage(1));
   EXPECT_STREQ(model::CurrentHeader().from, "From the table");
-  EXPECT_LE(int64_t(packet->textOffset) + packet->textLength, platform::FileSize(Work("MESSAGES.DAT")));
+  EXPECT_LE(int64_t(packet->selection.textOffset) + packet->selection.textLength,
+            platform::FileSize(Work("MESSAGES.DAT")));
   EXPECT_EQ(packet->GetMessageNumber(1), 4242u);
   EXPECT_STREQ(packet->GetMessageTo(1), "To the table");
   EXPECT_STREQ(packet->GetMessageSubject(1), "Subject of the table");
@@ -360,8 +361,8 @@ TEST_F(QwkTest, DoorIdAndSettingsDecideAreaChangesAndMixedCase) {
     p.doorId = c.door;
     ASSERT_EQ(Open(p), model::kOpenOk);
     EXPECT_STREQ(qwk().controlName, c.controlName);
-    EXPECT_EQ(packet->canConfigureOffline, c.canConfigure);
-    EXPECT_EQ(packet->mixedCase, c.mixedCase);
+    EXPECT_EQ(packet->facts.canConfigureOffline, c.canConfigure);
+    EXPECT_EQ(packet->facts.mixedCase, c.mixedCase);
     Reopen();
   }
 }
@@ -372,11 +373,11 @@ TEST_F(QwkTest, BulletinsNamedByControlDatComeFirst) {
   p.files = {{"GOODBYE", "Bye.\r\n"}, {"BLT-0.2", "Two\r\n"}, {"HELLO", "Hi.\r\n"}, {"BLT-0.1", "One\r\n"},
              {"RULES.TXT", "Rules\r\n"}, {"BLTX.1", "not a bulletin name\r\n"}};
   ASSERT_EQ(Open(p), model::kOpenOk);
-  EXPECT_EQ(packet->bulletinNames,
+  EXPECT_EQ(packet->facts.bulletinNames,
             (std::vector<std::string>{"HELLO", "GOODBYE", "BLT-0.1", "BLT-0.2", "RULES.TXT"}));
-  EXPECT_EQ(packet->bulletinCount, 5);
-  ASSERT_EQ(packet->bulletinDates.size(), 5u);
-  EXPECT_FALSE(packet->bulletinDates[0].empty());
+  EXPECT_EQ(packet->facts.bulletinCount, 5);
+  ASSERT_EQ(packet->facts.bulletinDates.size(), 5u);
+  EXPECT_FALSE(packet->facts.bulletinDates[0].empty());
 }
 
 TEST_F(QwkTest, ReplyBuildingOpensTheHostInformationAlone) {
@@ -387,14 +388,14 @@ TEST_F(QwkTest, ReplyBuildingOpensTheHostInformationAlone) {
   model::PacketState().packetBaseName = "MYQWK";
   ASSERT_EQ(OpenPrefix(data + "MYQWK."), model::kOpenOk);
   EXPECT_EQ(model::PacketState().packetBaseName, "MYQWK");
-  EXPECT_STREQ(packet->userName, "DEMO USER");
-  EXPECT_STREQ(packet->systemName, "Harbour Light BBS");
-  EXPECT_STREQ(packet->sysopName, "Marta Lindqvist");
-  EXPECT_EQ(packet->areaCount, 4u);
+  EXPECT_STREQ(packet->facts.userName, "DEMO USER");
+  EXPECT_STREQ(packet->facts.systemName, "Harbour Light BBS");
+  EXPECT_STREQ(packet->facts.sysopName, "Marta Lindqvist");
+  EXPECT_EQ(packet->facts.areaCount, 4u);
   EXPECT_EQ(packet->GetAreaTitle(4), "Offline Readers");
   EXPECT_EQ(packet->GetAreaTag(4), "1000");
-  EXPECT_EQ(packet->fromToLength, 25);
-  EXPECT_EQ(packet->indexCount, 0u);
+  EXPECT_EQ(packet->facts.fromToLength, 25);
+  EXPECT_EQ(packet->IndexWindowState().count, 0u);
   EXPECT_FALSE(packet->SelectArea("0"));
   // The host information stays as it was.
   EXPECT_EQ(platform::FileSize(data + "MYQWK.inf"), 1230 + 4 * 80);

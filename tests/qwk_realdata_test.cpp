@@ -29,7 +29,7 @@ class QwkRealDataTest : public QwkTest {
   using Area = std::tuple<std::string, std::string, uint32_t, uint32_t>;
   std::vector<Area> Areas() {
     std::vector<Area> areas;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const std::string number = AreaNumber(a);
       areas.emplace_back(number, packet->GetAreaTitle(a), packet->GetMessageCount(number.c_str()),
                          packet->GetPersonalCount(number.c_str()));
@@ -41,19 +41,19 @@ class QwkRealDataTest : public QwkTest {
     std::vector<std::string> lines;
     if (!packet->SelectMessage(n) || !packet->LoadText()) return lines;
     char line[256];
-    for (uint32_t i = 1; i <= packet->lineCount; ++i) lines.push_back(packet->GetTextLine(line, i));
+    for (uint32_t i = 1; i <= packet->message.lineCount; ++i) lines.push_back(packet->GetTextLine(line, i));
     return lines;
   }
   // Every text range of every message lies inside MESSAGES.DAT.
   void ExpectTextsInsideTheFile() {
     const int64_t size = platform::FileSize(Work("messages.dat"));
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const std::string number = AreaNumber(a);
       if (!packet->SelectArea(number.c_str())) continue;
       for (uint32_t n = 1; n <= packet->GetMessageCount(number.c_str()); ++n) {
         ASSERT_TRUE(packet->SelectMessage(n));
-        EXPECT_GT(packet->textLength, 0u) << number << "/" << n;
-        EXPECT_LE(int64_t(packet->textOffset) + packet->textLength, size) << number << "/" << n;
+        EXPECT_GT(packet->selection.textLength, 0u) << number << "/" << n;
+        EXPECT_LE(int64_t(packet->selection.textOffset) + packet->selection.textLength, size) << number << "/" << n;
         EXPECT_TRUE(packet->LoadText());
       }
     }
@@ -64,12 +64,12 @@ TEST_F(QwkRealDataTest, UqwkPacketWithMailOnlyInPersonalNdx) {
   const int result = OpenReal("uqwk/UQWKTEST.QWK", "UQWKTEST");
   if (result == -1) GTEST_SKIP() << "no real data";
   ASSERT_EQ(result, model::kOpenOk);
-  EXPECT_STREQ(packet->systemName, "Example Shell BBS");
-  EXPECT_STREQ(packet->sysopName, "Sam Sysop");
-  EXPECT_STREQ(packet->userName, "jsmith");
+  EXPECT_STREQ(packet->facts.systemName, "Example Shell BBS");
+  EXPECT_STREQ(packet->facts.sysopName, "Sam Sysop");
+  EXPECT_STREQ(packet->facts.userName, "jsmith");
   EXPECT_EQ(model::PacketState().packetBaseName, "UQWKTEST");
-  EXPECT_EQ(packet->mixedCase, 0);
-  EXPECT_EQ(packet->bulletinCount, 0);  // WELCOME.DAT, NEWS.DAT and LOGOFF.DAT are not in the packet
+  EXPECT_EQ(packet->facts.mixedCase, 0);
+  EXPECT_EQ(packet->facts.bulletinCount, 0);  // WELCOME.DAT, NEWS.DAT and LOGOFF.DAT are not in the packet
   // The mail conference has no 003.ndx of its own: its index is built from MESSAGES.DAT.
   EXPECT_TRUE(std::filesystem::exists(Work("003.ndx")));
   EXPECT_EQ(Areas(), (std::vector<Area>{{"0", "comp.mail.offli", 4, 0}, {"2", "alt.test.offlin", 4, 0},
@@ -85,7 +85,7 @@ TEST_F(QwkRealDataTest, UqwkPacketWithMailOnlyInPersonalNdx) {
   EXPECT_STREQ(h.subject, "Which offline reader do y");
   EXPECT_STREQ(h.dateText, "03-15-95 09:30");
   EXPECT_EQ(uint16_t(h.messageFlags), 0);
-  EXPECT_EQ(packet->textLength, 4u * 128);
+  EXPECT_EQ(packet->selection.textLength, 4u * 128);
   const std::vector<std::string> lines = Lines(1);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Path: news.example.com!not-for-mail");
@@ -99,7 +99,7 @@ TEST_F(QwkRealDataTest, UqwkPacketWithMailOnlyInPersonalNdx) {
   EXPECT_STREQ(packet->GetMessageTo(2), "Alice Example <alice@exam");
   // The 46-block message with a 5000-character line wraps at the screen width.
   ASSERT_TRUE(packet->SelectMessage(5));
-  EXPECT_EQ(packet->textLength, 45u * 128);
+  EXPECT_EQ(packet->selection.textLength, 45u * 128);
   for (const std::string& line : Lines(5)) EXPECT_LT(line.size(), 80u);
 }
 
@@ -108,8 +108,8 @@ TEST_F(QwkRealDataTest, UqwkPacketWithDoorIdAndAnEmptyConference) {
   if (result == -1) GTEST_SKIP() << "no real data";
   ASSERT_EQ(result, model::kOpenOk);
   EXPECT_STREQ(qwk().controlName, "UQWK");
-  EXPECT_EQ(packet->mixedCase, 1);
-  EXPECT_EQ(packet->canConfigureOffline, 0);  // no CONTROLTYPE lines
+  EXPECT_EQ(packet->facts.mixedCase, 1);
+  EXPECT_EQ(packet->facts.canConfigureOffline, 0);  // no CONTROLTYPE lines
   EXPECT_EQ(Areas(), (std::vector<Area>{{"0", "comp.mail.offli", 4, 0},
                                         {"1", "local.empty", 0, 0},
                                         {"2", "alt.test.offlin", 4, 0},
@@ -131,14 +131,14 @@ TEST_F(QwkRealDataTest, EnigmaPacketsWithConferencesFrom1000) {
     const int result = OpenReal(name, "EXNODE");
     if (result == -1) GTEST_SKIP() << "no real data";
     ASSERT_EQ(result, model::kOpenOk);
-    EXPECT_STREQ(packet->systemName, "Example Node BBS");
-    EXPECT_STREQ(packet->sysopName, "Sam Sysop");
-    EXPECT_STREQ(packet->userName, "jsmith");
+    EXPECT_STREQ(packet->facts.systemName, "Example Node BBS");
+    EXPECT_STREQ(packet->facts.sysopName, "Sam Sysop");
+    EXPECT_STREQ(packet->facts.userName, "jsmith");
     EXPECT_EQ(model::PacketState().packetBaseName, "EXNODE");
     EXPECT_EQ(Areas(), (std::vector<Area>{{"0", "undefined - Private", 2, 2},
                                           {"1000", "Local - General", 5, 1},
                                           {"1002", "FidoNet - RU.TEST", 3, 0}}));
-    EXPECT_TRUE(packet->bulletinNames.empty());  // HELLO, BBSNEWS and GOODBYE are not in the packet
+    EXPECT_TRUE(packet->facts.bulletinNames.empty());  // HELLO, BBSNEWS and GOODBYE are not in the packet
     ExpectTextsInsideTheFile();
 
     // The active byte is 0xFF, not 0xE1; the messages read all the same.

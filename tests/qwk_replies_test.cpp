@@ -135,7 +135,7 @@ class QwkRepliesTest : public testsupport::QwkTest {
   void OpenWithReplies(const builders::QwkPacket& p) {
     ASSERT_EQ(Open(p), model::kOpenOk);
     packet->LoadReplies();
-    ASSERT_TRUE(packet->replyFileOpen);
+    ASSERT_TRUE(packet->replies.fileOpen);
   }
   void Store(const Reply& r) { StoreReply(*packet, reply, r); }
   std::string ReplyFile() const { return ReadBytes(reply + "MYQWK.MSG"); }
@@ -178,9 +178,9 @@ TEST_F(QwkRepliesTest, ReplyFileIsTheIdBlockThenEachReplysHeaderAndTextBlocks) {
   Store({"1000", "Demo User", "Peter Holm", "Re: Offline Readers FAQ", LongText() + "\r\nEnd\r\n", 105, false,
          At(2025, 1, 2, 3, 4)});
   Store({"0", "Demo User", "All", "Empty", "", 0, false, At(2025, 1, 2, 3, 5)});
-  ASSERT_EQ(packet->replyCount, 4u);
+  ASSERT_EQ(packet->replies.count, 4u);
   packet->SaveReplies();
-  EXPECT_FALSE(packet->replyFileOpen);
+  EXPECT_FALSE(packet->replies.fileOpen);
 
   std::string expected = IdBlock("MYQWK");
   expected += HeaderBlock({'*', "0", "03-05-24", "14:07", "MARTA LINDQVIST", "DEMO USER", "Re: Welcome", "101", "2", 0});
@@ -228,7 +228,7 @@ TEST_F(QwkRepliesTest, ReplySetAsideGoesOutInactiveAndComesBackSetAside) {
 
   Reopen();
   OpenWithReplies(SampleQwkPacket());
-  ASSERT_EQ(packet->replyCount, 3u);
+  ASSERT_EQ(packet->replies.count, 3u);
   EXPECT_EQ(uint16_t(Stored(1).messageAttributes), model::kStoredPrivate | model::kStoredIsReply);
   EXPECT_EQ(uint16_t(Stored(2).messageAttributes), model::kStoredInactive);
   EXPECT_EQ(uint16_t(Stored(3).messageAttributes), 0);
@@ -280,7 +280,7 @@ TEST_F(QwkRepliesTest, ReplyFileOfAnEarlierOpeningComesBackWithTheSameDates) {
 
   Reopen();
   OpenWithReplies(SampleQwkPacket());
-  ASSERT_EQ(packet->replyCount, 3u);
+  ASSERT_EQ(packet->replies.count, 3u);
   EXPECT_FALSE(fs::exists(reply + "MYQWK.MSG"));
   for (uint32_t r = 1; r <= 3; ++r) {
     SCOPED_TRACE(r);
@@ -323,7 +323,7 @@ TEST_F(QwkRepliesTest, ReplyFileOfAnotherReaderIsTakenInToo) {
                                        builders::QwkMessageBlocks(b, 0));
 
   OpenWithReplies(SampleQwkPacket());
-  ASSERT_EQ(packet->replyCount, 2u);
+  ASSERT_EQ(packet->replies.count, 2u);
   EXPECT_FALSE(fs::exists(reply + "myqwk.msg"));
 
   model::StoredReply first = Stored(1);
@@ -376,7 +376,7 @@ TEST_F(QwkRepliesTest, DamagedEarlierReplyFileGivesEveryTextItHolds) {
     SCOPED_TRACE(c.what);
     WriteBytes(reply + "MYQWK.MSG", IdBlock("MYQWK") + c.blocks);
     OpenWithReplies(SampleQwkPacket());
-    ASSERT_EQ(packet->replyCount, c.texts.size());
+    ASSERT_EQ(packet->replies.count, c.texts.size());
     for (uint32_t r = 1; r <= c.texts.size(); ++r) EXPECT_EQ(StoredText(r), c.texts[r - 1]) << "reply " << r;
     EXPECT_FALSE(fs::exists(reply + "MYQWK.MSG"));
     packet->CloseReplyStore();
@@ -387,7 +387,7 @@ TEST_F(QwkRepliesTest, DamagedEarlierReplyFileGivesEveryTextItHolds) {
   // Shorter than its id block: nothing to take, nothing broken.
   WriteBytes(reply + "MYQWK.MSG", "MYQ");
   OpenWithReplies(SampleQwkPacket());
-  EXPECT_EQ(packet->replyCount, 0u);
+  EXPECT_EQ(packet->replies.count, 0u);
 }
 
 TEST_F(QwkRepliesTest, ReplyFileThatCannotBeTakenInCompletelyIsKeptInTheDataDirectory) {
@@ -396,7 +396,7 @@ TEST_F(QwkRepliesTest, ReplyFileThatCannotBeTakenInCompletelyIsKeptInTheDataDire
   WriteBytes(reply + "MYQWK.MSG", file);
   fs::create_directories(reply + "000002.msg");  // the second text cannot be written
   OpenWithReplies(SampleQwkPacket());
-  EXPECT_EQ(packet->replyCount, 1u);
+  EXPECT_EQ(packet->replies.count, 1u);
   EXPECT_FALSE(fs::exists(reply + "MYQWK.MSG"));
   EXPECT_EQ(ReadBytes(data + "MYQWK.MSG"), file);
 }
@@ -407,7 +407,7 @@ TEST_F(QwkRepliesTest, ReplyFileThatCannotBeWrittenLeavesTheStoreAsItWas) {
   const std::string store = ReadBytes(reply + "MYQWK.upl");
   fs::create_directories(reply + "MYQWK.MSG/inside");  // in the way of the reply file
   packet->SaveReplies();
-  EXPECT_FALSE(packet->replyFileOpen);
+  EXPECT_FALSE(packet->replies.fileOpen);
   EXPECT_EQ(ReadBytes(reply + "MYQWK.upl"), store);
   EXPECT_EQ(ReadBytes(reply + "00001.MSG"), "Not lost\r\n");
 }
@@ -428,7 +428,7 @@ class QwkAreaChangesTest : public QwkRepliesTest {
   // One visit of the area-change screen, its marks given as (area, change).
   void MarkAreas(const std::vector<std::pair<uint32_t, uint8_t>>& marks) {
     model::AreaChangeFile& changes = model::AreaChanges();
-    ASSERT_TRUE(changes.Create(packet->areaCount));
+    ASSERT_TRUE(changes.Create(packet->facts.areaCount));
     for (const auto& [area, change] : marks) changes.Set(area, change);
     packet->SaveOfflineConfig();
     changes.Close();
@@ -437,14 +437,14 @@ class QwkAreaChangesTest : public QwkRepliesTest {
 
 TEST_F(QwkAreaChangesTest, AddsAndDropsAreMessagesToTheControlName) {
   OpenWithReplies(DoorPacket());
-  ASSERT_EQ(packet->canConfigureOffline, 1);
+  ASSERT_EQ(packet->facts.canConfigureOffline, 1);
   platform::SetFakeClock(At(2024, 3, 5, 14, 7));
   model::CurrentReplyHeader().subject = "being written";
   MarkAreas({{2, model::kAreaAdd}, {4, model::kAreaDrop}});
   // A second visit adding the same area again sends it again; earlier messages stay.
   MarkAreas({{2, model::kAreaAdd}});
   EXPECT_EQ(model::CurrentReplyHeader().subject, "being written");
-  ASSERT_EQ(packet->replyCount, 3u);
+  ASSERT_EQ(packet->replies.count, 3u);
 
   const struct {
     const char* area;
@@ -488,8 +488,8 @@ TEST_F(QwkAreaChangesTest, AreaChangeScreenSendsWhatWasMarked) {
   Key(ui::kEnter);
   packets::EditAreaChanges();
   packet = std::move(model::CurrentPacket());
-  EXPECT_EQ(packet->configChanged, 0);  // the changes are replies, nothing else is sent
-  ASSERT_EQ(packet->replyCount, 2u);
+  EXPECT_EQ(packet->replies.configChanged, 0);  // the changes are replies, nothing else is sent
+  ASSERT_EQ(packet->replies.count, 2u);
   ASSERT_TRUE(packet->ReadReply(1));
   EXPECT_EQ(model::CurrentReplyHeader().areaTag, "1");
   EXPECT_EQ(model::CurrentReplyHeader().subject, "ADD");
@@ -506,7 +506,7 @@ TEST_F(QwkAreaChangesTest, BoardWithoutAreaChangesSendsNone) {
   packets::EditAreaChanges();
   packet = std::move(model::CurrentPacket());
   EXPECT_TRUE(console().SawText("This board does not allow offline configuration"));
-  EXPECT_EQ(packet->replyCount, 0u);
+  EXPECT_EQ(packet->replies.count, 0u);
 }
 
 // Closing and opening again through the packet manager, with the real zip.
@@ -546,7 +546,7 @@ TEST_F(QwkReplyPacketTest, ClosingPacksTheReplyFileAndReopeningTakesItBack) {
   OpenAndStayInMenu("MYQWK.QWK");
   ASSERT_TRUE(model::CurrentPacket());
   model::MailPacket& packet = *model::CurrentPacket();
-  ASSERT_EQ(packet.replyCount, 1u);
+  ASSERT_EQ(packet.replies.count, 1u);
   ASSERT_TRUE(packet.ReadReply(1));
   EXPECT_EQ(model::CurrentReplyHeader().dateText, "05 Mar 24 14:07:00");
   EXPECT_EQ(model::CurrentReplyHeader().subject, "Re: FAQ");

@@ -30,7 +30,7 @@ class QwkTextTest : public QwkTest {
       return {"<not loaded>"};
     std::vector<std::string> lines;
     char line[256];
-    for (uint32_t i = 1; i <= packet->lineCount; ++i) lines.push_back(packet->GetTextLine(line, i));
+    for (uint32_t i = 1; i <= packet->message.lineCount; ++i) lines.push_back(packet->GetTextLine(line, i));
     return lines;
   }
 };
@@ -49,7 +49,7 @@ TEST_F(QwkTextTest, LongSubjectLineReplacesTheHeadersSubjectAndIsHidden) {
   model::TextOptions().showHiddenLines = true;
   ASSERT_TRUE(packet->LoadText());
   char line[256];
-  EXPECT_EQ(packet->lineCount, 2u);
+  EXPECT_EQ(packet->message.lineCount, 2u);
   EXPECT_EQ(std::string(packet->GetTextLine(line, 1)), "\xFF@SUBJECT: " + kLongSubject);
 }
 
@@ -74,14 +74,14 @@ TEST_F(QwkTextTest, LineEndsAreTheByte0xE3) {
   EXPECT_EQ(lines[4], "--- Tear");
   EXPECT_EQ(lines[5], std::string(79, 'w'));  // wrapped at the screen width
   EXPECT_EQ(lines[7], "After a block boundary");
-  EXPECT_EQ(packet->textLength, 2u * 128);  // the blank padding of the last block is not a line
+  EXPECT_EQ(packet->selection.textLength, 2u * 128);  // the blank padding of the last block is not a line
 }
 
 TEST_F(QwkTextTest, TextEndingExactlyAtABlockBoundary) {
   const std::string text = std::string(127, 'x') + "\n";
   EXPECT_EQ(LoadOnly(QwkMsg(0, "A", "B", "S", text)), (std::vector<std::string>{std::string(79, 'x'),
                                                                                 std::string(48, 'x')}));
-  EXPECT_EQ(packet->textLength, 128u);
+  EXPECT_EQ(packet->selection.textLength, 128u);
 }
 
 TEST_F(QwkTextTest, AnsiFileHoldsTheRawBlocks) {

@@ -301,8 +301,8 @@ TEST_F(AreaListTest, PurgeFromTheListKeepsEveryRow) {
   // The emptied area stays in the list, now without messages.
   EXPECT_EQ(Shown(7).substr(3, 74),
             ListRow({{9, "3"}, {11, "C Programming"}, {62, kDot}, {68, kDot}, {76, kDot}}));
-  EXPECT_EQ(Current().areaCount, 3u);
-  EXPECT_EQ(Current().indexCount, 1u);
+  EXPECT_EQ(Current().facts.areaCount, 3u);
+  EXPECT_EQ(Current().IndexWindowState().count, 1u);
 }
 
 TEST_F(AreaListTest, ThePacketMenusFirstEntryOpensTheList) {

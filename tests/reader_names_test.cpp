@@ -44,9 +44,9 @@ TEST(ReaderNames, SenderPointComesFromTheKludgesInTurn) {
   };
   for (const Case& c : cases) {
     model::MailPacket packet;
-    packet.originPoint = c.originPoint;
-    platform::SetFieldText(packet.intlLine, c.intl);
-    platform::SetFieldText(packet.replyId, c.msgid);
+    packet.message.originPoint = c.originPoint;
+    platform::SetFieldText(packet.message.intlLine, c.intl);
+    platform::SetFieldText(packet.message.replyId, c.msgid);
     EXPECT_EQ(reader::SenderPoint(packet), c.point) << c.intl << " | " << c.msgid;
   }
 }

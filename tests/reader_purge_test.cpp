@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/formattable.h"
 #include "model/records.h"
 #include "platform/files.h"
 #include "reader/purge.h"
@@ -99,7 +100,7 @@ class PurgeTest : public testsupport::BlueWaveTest {
     std::vector<std::string> lines;
     if (!Current().SelectMessage(n) || !Current().LoadText()) return lines;
     char buffer[256];
-    for (uint32_t i = 1; i <= Current().lineCount; ++i) lines.push_back(Current().GetTextLine(buffer, i));
+    for (uint32_t i = 1; i <= Current().message.lineCount; ++i) lines.push_back(Current().GetTextLine(buffer, i));
     return lines;
   }
 
@@ -123,8 +124,8 @@ TEST_F(PurgeTest, MarkedMessagesLeaveEveryFileAndTheRestReadsAsBefore) {
     Reopen();
     model::MailPacket& packet = Current();
 
-    EXPECT_EQ(packet.areaCount, 4u);  // every area keeps its record
-    EXPECT_EQ(packet.indexCount, 2u);
+    EXPECT_EQ(packet.facts.areaCount, 4u);  // every area keeps its record
+    EXPECT_EQ(packet.IndexWindowState().count, 2u);
     EXPECT_EQ(packet.FindAreaIndex("3"), 0u);
     EXPECT_FALSE(packet.SelectArea("3"));
     EXPECT_EQ(packet.GetMessageCount("3"), 0u);
@@ -182,7 +183,7 @@ TEST_F(PurgeTest, OnlyTheLastMessageOfThePacket) {
   ASSERT_TRUE(Current().SelectArea("4"));
   EXPECT_EQ(Current().GetMessageCount("4"), 1u);
   EXPECT_EQ(Text(1), std::vector<std::string>{"Ninth"});
-  EXPECT_EQ(Current().indexCount, 3u);
+  EXPECT_EQ(Current().IndexWindowState().count, 3u);
   ASSERT_TRUE(Current().SelectArea("1"));
   EXPECT_EQ(Current().GetMessageCount("1"), 5u);
   EXPECT_EQ(Text(5), std::vector<std::string>{"Fifth"});
@@ -205,7 +206,7 @@ TEST_F(PurgeTest, OtherPacketTypesGetTheErrorAndStayAsTheyAre) {
   OpenCurrent(PlannedPacket(186));
   ASSERT_TRUE(Current().SelectArea("1"));
   Current().SetMessageFlags(1, kDel);
-  model::PacketState().packetTypeCode = model::kQwk;
+  formats::UsePacketFormat(formats::kQwk);
   const std::vector<std::string> before = PacketFiles();
   console().RecordScreens(true);
   Key(ui::kEnter);

@@ -137,9 +137,9 @@ TEST_F(SaveTest, WritesTheTemplateHeaderAndTheTextAt79ColumnsAndSetsSaved) {
   // A wide screen and full justification: neither reaches the file.
   model::TextOptions().screenColumns = 200;
   config::Cfg().justifyMode = 2;
-  Packet().textWidth = 180;
+  Packet().message.textWidth = 180;
   SelectMessage(2);
-  const uint32_t shownLines = Packet().lineCount;
+  const uint32_t shownLines = Packet().message.lineCount;
   ASSERT_LT(shownLines, 3u);  // the screen shows the paragraph on one line
 
   Key(ui::kEnter);
@@ -151,8 +151,8 @@ TEST_F(SaveTest, WritesTheTemplateHeaderAndTheTextAt79ColumnsAndSetsSaved) {
   // The three temporary values are back, and so is the text laid out for the screen.
   EXPECT_EQ(model::TextOptions().screenColumns, 200);
   EXPECT_EQ(config::Cfg().justifyMode, 2);
-  EXPECT_EQ(Packet().textWidth, 180u);
-  EXPECT_EQ(Packet().lineCount, shownLines);
+  EXPECT_EQ(Packet().message.textWidth, 180u);
+  EXPECT_EQ(Packet().message.lineCount, shownLines);
 }
 
 TEST_F(SaveTest, TheDialogShowsTheDefaultNameAndTheNoHeaderOption) {
@@ -377,8 +377,8 @@ TEST_F(SaveReplyTest, WritesTheReplyTemplateAndTheReplyFileAt79Columns) {
   reader::SaveReplyToFile();
   EXPECT_EQ(ReadBytes(Home("rep-MAIN.txt")), "To: Olli Rantanen / Subj: Re: Maintenance\n" + kText);
   // The reply file is loaded again for the screen; the message's flags are not touched.
-  EXPECT_TRUE(Packet().text.textFromFile);
-  EXPECT_EQ(Packet().lineCount, 2u);
+  EXPECT_TRUE(Packet().TextWindowState().textFromFile);
+  EXPECT_EQ(Packet().message.lineCount, 2u);
   EXPECT_EQ(Packet().GetMessageFlags(2), before);
 }
 

@@ -153,7 +153,7 @@ TEST_F(ReaderTest, JustifiedTextStartsAtTheLeftMarginAndFillsTheWidth) {
   config::Cfg().rightMargin = 30;
   std::string paragraph = "one two three four five six seven eight nine ten eleven twelve\n";
   OpenCurrent(OneArea({BwMsg("A", "B", "Justify", paragraph + "\n  indented stays\n")}));
-  Current().textWidth = 28;
+  Current().message.textWidth = 28;
   EXPECT_FALSE(Read(1));
   // "one two three four five six" is 27 characters; one blank more fills 28 columns from column 3.
   EXPECT_EQ(Shown(7).substr(0, 31), "  one  two three four five six ");

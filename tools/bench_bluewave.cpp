@@ -16,6 +16,7 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "platform/files.h"
@@ -58,7 +59,7 @@ void BuildPacket() {
   config::SetConfigDefaults(config::Cfg(), b.root.string() + "/");
   platform::SetFieldText(config::Cfg().workDir, b.work);
   platform::SetFieldText(config::Cfg().dataDir, (b.root / "data").string() + "/");
-  model::PacketState().packetTypeCode = model::kBlueWave;
+  formats::UsePacketFormat(formats::kBlueWave);
   model::PacketState().packetBaseName = "BENCH";
 }
 
@@ -141,7 +142,7 @@ void LoadEveryText(benchmark::State& state, bool fetchLines) {
   uint64_t lines = 0;
   for (auto _ : state) {
     uint32_t loaded = 0;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const std::string number = std::to_string(a);
       if (!packet->SelectArea(number.c_str())) continue;
       const uint32_t count = packet->GetMessageCount(number.c_str());
@@ -149,7 +150,7 @@ void LoadEveryText(benchmark::State& state, bool fetchLines) {
         packet->SelectMessage(n);
         if (packet->LoadText()) ++loaded;
         if (fetchLines)
-          for (uint32_t i = 1; i <= packet->lineCount; ++i, ++lines) packet->GetTextLine(line, i);
+          for (uint32_t i = 1; i <= packet->message.lineCount; ++i, ++lines) packet->GetTextLine(line, i);
       }
     }
     if (loaded != uint32_t(kAreas * kMessagesPerArea)) state.SkipWithError("not every text loaded");

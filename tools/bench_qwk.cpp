@@ -21,6 +21,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "formats/qwk/qwk.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
@@ -68,7 +69,7 @@ void UsePacket(int messages) {
   config::SetConfigDefaults(config::Cfg(), current->root.string() + "/");
   platform::SetFieldText(config::Cfg().workDir, current->work);
   platform::SetFieldText(config::Cfg().dataDir, (current->root / "data").string() + "/");
-  model::PacketState().packetTypeCode = model::kQwk;
+  formats::UsePacketFormat(formats::kQwk);
 }
 
 long StatusKb(const char* key) {
@@ -173,7 +174,7 @@ void MeasureOpen(benchmark::State& state, void (*prepare)(), bool warmUp = false
     bytes = BytesRead() - readBefore;
     if (result != model::kOpenOk) state.SkipWithError(("Open returned " + std::to_string(result)).c_str());
     uint32_t total = 0, personal = 0;
-    for (uint32_t a = 1; a <= packet->areaCount; ++a) {
+    for (uint32_t a = 1; a <= packet->facts.areaCount; ++a) {
       const std::string number = std::to_string(builders::BenchQwkConference(int(a - 1)));
       total += packet->GetMessageCount(number.c_str());
       personal += packet->GetPersonalCount(number.c_str());

@@ -17,6 +17,7 @@
 #include "config/preferences.h"
 #include "config/translation.h"
 #include "formats/bluewave/bluewave.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -115,7 +116,7 @@ void BuildPackets() {
 
 void OpenPacket(benchmark::State& state, const std::string& base) {
   model::PacketState() = model::OpenPacketState{};
-  model::PacketState().packetTypeCode = model::kBlueWave;
+  formats::UsePacketFormat(formats::kBlueWave);
   model::PacketState().packetBaseName = base;
   model::CurrentPacket() = formats::CreateBlueWavePacket();
   if (int result = model::CurrentPacket()->Open(B().work + base + "."); result != model::kOpenOk)

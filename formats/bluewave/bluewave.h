@@ -17,4 +17,9 @@ std::unique_ptr<model::MailPacket> CreateBlueWavePacket();
 // no such file.
 std::optional<std::string> FindBlueWavePrefix(const std::string& dir);
 
+// Takes every message carrying the Del mark out of the open Blue Wave packet for good: its text leaves
+// the .dat, its record the .fti, its flag word the flags file, and the area index (.mix) follows, with a
+// progress window meanwhile. True when anything was removed (false for a packet of another class).
+bool PurgeDeletedMessages(model::MailPacket& packet);
+
 }  // namespace formats

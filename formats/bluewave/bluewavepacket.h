@@ -12,11 +12,12 @@
 #include "formats/bluewave/records.h"
 #include "model/mailpacket.h"
 #include "platform/filewindow.h"
+#include "model/offlinedoor.h"
 #include "platform/files.h"
 
 namespace formats {
 
-class BlueWavePacket : public model::MailPacket {
+class BlueWavePacket : public model::MailPacket, public model::OfflineDoor {
  public:
   static constexpr uint32_t kRecordWindowSize = 64;
 
@@ -43,6 +44,17 @@ class BlueWavePacket : public model::MailPacket {
   bool AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) override;
   void FillHeaderTable(model::HeaderTableState& table) override;
 
+  model::OfflineDoor* Door() override;
+
+  // The door's offline configuration (door.cpp).
+  bool HasKeptConfig() override;
+  void DropConfig() override;
+  void BeginEditing() override;
+  bool Changed() override;
+  void EndEditing() override;
+  model::DoorSettings Settings() override;
+  bool StoreSettings(const model::DoorSettings& settings) override;
+
   // SaveOfflineConfig that may keep the .PDQ of a host above version 2 as the working copy of the
   // settings while the offline configuration menu runs (the menu's screens read and write it); the
   // last save of the menu drops it.
@@ -56,11 +68,13 @@ class BlueWavePacket : public model::MailPacket {
 
   platform::File recordFile;                     // the .FTI
   std::vector<bluewave::FtiRecord> recordCache;  // messages recordCacheFirst..recordCacheLast of the area
+  uint32_t recordCacheFirst = 65535, recordCacheLast = 0;  // empty: 65535, 0
   // What only the .OLC carries (new-files list type, largest packet, automatic macros), from
   // LoadOfflineConfig until SaveOfflineConfig.
   bluewave::OlcExtras offlineExtras;
 
  private:
+  void ForgetRecordWindow() override;
   int OpenFiles(const std::string& pathPrefix);
   void TakeHeaderFields(const std::string& pathPrefix);
   void CollectBulletins();

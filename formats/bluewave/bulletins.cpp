@@ -17,21 +17,21 @@ constexpr size_t kMostBulletins = 255;
 
 void BlueWavePacket::AddBulletin(const std::string& dir, const std::string& name) {
   // A wildcard in a host's name would find some other file.
-  if (bulletinNames.size() >= kMostBulletins || !platform::IsPlainLiteralFileName(name)) return;
+  if (facts.bulletinNames.size() >= kMostBulletins || !platform::IsPlainLiteralFileName(name)) return;
   std::string path = dir + name;
   if (!platform::FileExists(path)) return;
-  bulletinNames.push_back(name);
-  bulletinDates.push_back(config::FormatFileDate(platform::FileTime(platform::ResolvePath(path))));
-  bulletinCount = uint8_t(bulletinNames.size());
+  facts.bulletinNames.push_back(name);
+  facts.bulletinDates.push_back(config::FormatFileDate(platform::FileTime(platform::ResolvePath(path))));
+  facts.bulletinCount = uint8_t(facts.bulletinNames.size());
 }
 
 void BlueWavePacket::CollectBulletins() {
-  bulletinNames.clear();
-  bulletinDates.clear();
-  bulletinCount = 0;
+  facts.bulletinNames.clear();
+  facts.bulletinDates.clear();
+  facts.bulletinCount = 0;
   const std::string dir = config::Cfg().workDir;
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
+  platform::RecordFromBytes(header, facts.packetInfo);
   for (const auto& name : header.readerFiles) {
     // A name may fill its field; it is read no further than the field.
     std::string text(name, strnlen(name, sizeof name));

@@ -12,7 +12,7 @@ namespace formats {
 using namespace bluewave;
 
 bool BlueWavePacket::SaveInfo(const std::string& path) {
-  packetInfo[offsetof(InfHeader, archiverType)] = model::PacketState().archiverCode;
+  facts.packetInfo[offsetof(InfHeader, archiverType)] = model::PacketState().archiverCode;
   // In reply building the open .INF is this very file; writing it would empty what is being copied.
   if (platform::ResolvePath(path) == platform::ResolvePath(infPath_)) return true;
   std::vector<uint8_t> block;
@@ -26,11 +26,11 @@ bool BlueWavePacket::SaveInfo(const std::string& path) {
   // The copy holds the 1230-byte header with the area records right after it, so its header length must
   // say so even when the packet's header was longer.
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
+  platform::RecordFromBytes(header, facts.packetInfo);
   if (header.infoHeaderLength > kInfHeaderSize) header.infoHeaderLength = uint16_t(kInfHeaderSize);
   bool ok = out.Write(&header, sizeof header);
-  if (ok && areaFile && areaFile.Seek(areaHeaderLength)) {
-    while (size_t got = areaFile.Read(block.data(), block.size())) {
+  if (ok && AreaFile() && AreaFile().Seek(AreaHeaderLength())) {
+    while (size_t got = AreaFile().Read(block.data(), block.size())) {
       if (!(ok = out.Write(block.data(), got))) break;
     }
   }

@@ -33,8 +33,13 @@ void StripBlueWaveRe(char* subject) {
 
 }  // namespace
 
+void BlueWavePacket::ForgetRecordWindow() {
+  recordCacheFirst = 65535;
+  recordCacheLast = 0;
+}
+
 int64_t BlueWavePacket::RecordOffset(uint32_t n) const {
-  return (int64_t(firstMessage) + n - 1) * messageRecordLength_;
+  return (int64_t(selection.firstMessage) + n - 1) * messageRecordLength_;
 }
 
 uint32_t BlueWavePacket::ReadRecords(uint32_t start, uint32_t count) {
@@ -92,8 +97,8 @@ void BlueWavePacket::ClipText(uint32_t& offset, uint32_t& length) const {
 bool BlueWavePacket::SelectArea(const char* areaNumber) {
   if (!MailPacket::SelectArea(areaNumber)) return false;
   // The records lie messageRecordLength_ apart, which the model's division by 186 does not know of.
-  if (const model::AreaIndexRecord* index = GetIndexRecord(currentIndex))
-    firstMessage = uint32_t(index->firstMessageRef) / messageRecordLength_;
+  if (const model::AreaIndexRecord* index = GetIndexRecord(selection.currentIndex))
+    selection.firstMessage = uint32_t(index->firstMessageRef) / messageRecordLength_;
   return true;
 }
 
@@ -139,8 +144,8 @@ bool BlueWavePacket::SelectMessage(uint32_t n) {
   } else {
     FillHeader(FetchRecord(n), header.area, header);
   }
-  textOffset = header.textOffset;
-  textLength = header.textLength;
+  selection.textOffset = header.textOffset;
+  selection.textLength = header.textLength;
   return MailPacket::SelectMessage(n);
 }
 
@@ -245,11 +250,11 @@ void BlueWavePacket::StoreTextPointer(uint32_t n) {
 }
 
 void BlueWavePacket::RemoveMessage(uint32_t n) {
-  if (!messageFile || !recordFile || n == 0) return;
-  uint32_t offset = textOffset, length = textLength;
+  if (!MessageFile() || !recordFile || n == 0) return;
+  uint32_t offset = selection.textOffset, length = selection.textLength;
   ClipText(offset, length);
-  if (length > 0) model::RemoveFileRange(messageFile, offset, length);
-  datSize_ = messageFile.Size();
+  if (length > 0) model::RemoveFileRange(MessageFile(), offset, length);
+  datSize_ = MessageFile().Size();
   const int64_t record = RecordOffset(n), ftiSize = recordFile.Size();
   if (record < ftiSize)
     model::RemoveFileRange(recordFile, record, std::min<int64_t>(messageRecordLength_, ftiSize - record));

@@ -30,7 +30,7 @@ void WantAreas(model::MailPacket& packet, model::AreaChangeFile& changes, const 
   // One walk over the areas instead of one per tag: a board may list thousands. The first area of a
   // tag is the one a tag finds.
   std::unordered_map<std::string, uint32_t> areaOfTag;
-  for (uint32_t area = packet.areaCount; area >= 1; --area) areaOfTag[packet.GetAreaTag(area)] = area;
+  for (uint32_t area = packet.facts.areaCount; area >= 1; --area) areaOfTag[packet.GetAreaTag(area)] = area;
   for (const std::string& tag : tags) {
     auto found = areaOfTag.find(tag);
     if (found == areaOfTag.end() || tag.empty()) continue;
@@ -43,7 +43,7 @@ void WantAreas(model::MailPacket& packet, model::AreaChangeFile& changes, const 
 std::vector<std::string> BlueWavePacket::ScannedAreaTags() {
   model::AreaChangeFile& changes = model::AreaChanges();
   std::vector<std::string> tags;
-  for (uint32_t area = 1; area <= areaCount; ++area) {
+  for (uint32_t area = 1; area <= facts.areaCount; ++area) {
     const uint8_t change = changes.Get(area);
     if (change == model::kAreaAdd || (change == model::kAreaUnchanged && IsAreaActive(area)))
       tags.push_back(GetAreaTag(area));
@@ -53,7 +53,7 @@ std::vector<std::string> BlueWavePacket::ScannedAreaTags() {
 
 void BlueWavePacket::LoadOfflineConfig() {
   model::AreaChangeFile& changes = model::AreaChanges();
-  configChanged = 0;
+  replies.configChanged = 0;
   offlineExtras = OlcExtras{};
   const InfHeader info = Info();
 
@@ -63,7 +63,7 @@ void BlueWavePacket::LoadOfflineConfig() {
     olcFile.Close();
     offlineExtras = olc.extras;
     if (olc.areaChanges) {
-      configChanged = 1;
+      replies.configChanged = 1;
       DropEveryActiveArea(*this, changes);
     }
     WantAreas(*this, changes, olc.areaTags);
@@ -77,8 +77,8 @@ void BlueWavePacket::LoadOfflineConfig() {
   if (!pdq.Open(ReplyWorkPath(kPdqExtension), "rb") || !ReadPdqHeader(pdq, header)) return;
   // A .PDQ alone does not carry what only the .OLC says; the host's own values stand in for it.
   offlineExtras = OlcExtrasFromInfo(info);
-  configChanged = (header.flags & kOptionAreaChanges) ? 1 : 0;
-  if (configChanged) DropEveryActiveArea(*this, changes);
+  replies.configChanged = (header.flags & kOptionAreaChanges) ? 1 : 0;
+  if (replies.configChanged) DropEveryActiveArea(*this, changes);
   WantAreas(*this, changes, ReadPdqTags(pdq));
 }
 
@@ -103,7 +103,8 @@ void BlueWavePacket::WriteOfflineConfig(bool keepWorkingPdq) {
   const std::vector<std::string> scanned = ScannedAreaTags();
   {
     platform::File olc;
-    if (olc.Open(ReplyWorkPath(kOlcExtension), "wb")) WriteOlc(olc, header, offlineExtras, configChanged != 0, scanned);
+    if (olc.Open(ReplyWorkPath(kOlcExtension), "wb"))
+      WriteOlc(olc, header, offlineExtras, replies.configChanged != 0, scanned);
   }
 
   if (Info().version > kLastPdqVersion) {

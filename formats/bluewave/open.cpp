@@ -56,30 +56,30 @@ BlueWavePacket::~BlueWavePacket() { Close(); }
 
 int BlueWavePacket::OpenFiles(const std::string& pathPrefix) {
   infPath_ = pathPrefix + "inf";
-  if (!areaFile.Open(infPath_, "r+b")) return model::kOpenMissingFiles;
+  if (!AreaFile().Open(infPath_, "r+b")) return model::kOpenMissingFiles;
   if (replyBuilding_) return model::kOpenOk;
-  if (!recordFile.Open(pathPrefix + "fti", "r+b") || !messageFile.Open(pathPrefix + "dat", "r+b") ||
-      !indexFile.Open(pathPrefix + "mix", "r+b"))
+  if (!recordFile.Open(pathPrefix + "fti", "r+b") || !MessageFile().Open(pathPrefix + "dat", "r+b") ||
+      !IndexFile().Open(pathPrefix + "mix", "r+b"))
     return model::kOpenMissingFiles;
   return model::kOpenOk;
 }
 
 void BlueWavePacket::TakeHeaderFields(const std::string& pathPrefix) {
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
-  CopyName(userName, header.loginName);
-  CopyName(aliasName, header.aliasName);
-  CopyName(systemName, header.systemName);
-  CopyName(sysopName, header.sysopName);
-  fromToLength = header.fromToLength >= 1 && header.fromToLength <= 35 ? header.fromToLength : 35;
-  subjectLength = header.subjectLength >= 1 && header.subjectLength <= 71 ? header.subjectLength : 71;
-  for (int i = 0; i < 7; ++i) netmailAllowed[i] = (header.netmailFlags & kNetmailBits[i]) ? 1 : 0;
-  canConfigureOffline = (header.controlFlags & kNoOfflineConfig) ? 0 : 1;
-  knowsActiveAreas = 1;
-  canForward = header.canForward;
-  canRequestFiles = (header.controlFlags & kNoFileRequests) ? 0 : 1;
-  maxFileRequests = header.maxFileRequests;
-  colourFileList = header.fileListType == kColourFileList ? 1 : 0;
+  platform::RecordFromBytes(header, facts.packetInfo);
+  CopyName(facts.userName, header.loginName);
+  CopyName(facts.aliasName, header.aliasName);
+  CopyName(facts.systemName, header.systemName);
+  CopyName(facts.sysopName, header.sysopName);
+  facts.fromToLength = header.fromToLength >= 1 && header.fromToLength <= 35 ? header.fromToLength : 35;
+  facts.subjectLength = header.subjectLength >= 1 && header.subjectLength <= 71 ? header.subjectLength : 71;
+  for (int i = 0; i < 7; ++i) facts.netmailAllowed[i] = (header.netmailFlags & kNetmailBits[i]) ? 1 : 0;
+  facts.canConfigureOffline = (header.controlFlags & kNoOfflineConfig) ? 0 : 1;
+  facts.knowsActiveAreas = 1;
+  facts.canForward = header.canForward;
+  facts.canRequestFiles = (header.controlFlags & kNoFileRequests) ? 0 : 1;
+  facts.maxFileRequests = header.maxFileRequests;
+  facts.colourFileList = header.fileListType == kColourFileList ? 1 : 0;
   model::PacketState().packetBaseName = PacketIdName(header, BaseNameOfPrefix(pathPrefix));
 }
 
@@ -89,39 +89,28 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
   opened_ = true;
   if (int result = OpenFiles(pathPrefix); result != model::kOpenOk) return result;
 
-  bulletinCount = 0;
-  replyCount = 0;
-  if (!areaFile.Seek(0) || !areaFile.ReadExact(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  facts.bulletinCount = 0;
+  replies.count = 0;
+  if (!AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
-  areaHeaderLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
-  areaRecordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
+  platform::RecordFromBytes(header, facts.packetInfo);
+  const uint32_t headerLength = std::max<uint32_t>(header.infoHeaderLength, kInfHeaderSize);
+  const uint32_t recordLength = std::max<uint32_t>(header.areaRecordLength, kInfAreaRecordSize);
+  SetAreaLayout(headerLength, recordLength);
   // Longer message and index records are read with their extra bytes skipped.
   messageRecordLength_ = std::max<uint32_t>(header.messageRecordLength, kFtiRecordSize);
-  indexRecordLength = std::max<uint32_t>(header.indexRecordLength, kMixRecordSize);
+  SetIndexRecordLength(std::max<uint32_t>(header.indexRecordLength, kMixRecordSize));
 
   TakeHeaderFields(pathPrefix);
-  int64_t infSize = areaFile.Size();
-  areaCount = infSize > int64_t(areaHeaderLength) ? uint32_t((infSize - areaHeaderLength) / areaRecordLength) : 0;
+  int64_t infSize = AreaFile().Size();
+  facts.areaCount = infSize > int64_t(headerLength) ? uint32_t((infSize - headerLength) / recordLength) : 0;
   if (!replyBuilding_) CollectBulletins();
 
   try {
-    currentIndex = 0;
-    areaCacheFirst = 1;
-    areaCacheLast = 0;
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    selection.currentIndex = 0;
+    StartAreaWindow();
     if (replyBuilding_) {
-      text.textBuffer.assign(4096, 0);
-      text.textBufferFirst = 1;
-      text.textBufferLast = 0;
-      text.lines.clear();
-      text.cursorLineNumber = 0;
-      text.textFromFile = false;
-      lastAreaKey[0] = 0;
-      replyCount = 0;
-      replyFileOpen = 0;
-      configChanged = 0;
+      StartReplyBuilding();
       return model::kOpenOk;
     }
     recordCacheFirst = 65535;
@@ -131,7 +120,7 @@ int BlueWavePacket::Open(const std::string& pathPrefix) {
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
   }
-  datSize_ = messageFile.Size();
+  datSize_ = MessageFile().Size();
   ftiRecords_ = std::max<int64_t>(recordFile.Size(), 0) / messageRecordLength_;
   const int result = MailPacket::Open(pathPrefix);
   scanWindow_.Release();
@@ -145,8 +134,8 @@ void BlueWavePacket::Close() {
   opened_ = false;
   if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
   recordFile.Close();
-  messageFile.Close();
-  indexFile.Close();
+  MessageFile().Close();
+  IndexFile().Close();
   recordCache.clear();
   recordCache.shrink_to_fit();
   recordBytes_.clear();

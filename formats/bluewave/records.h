@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/infoblock.h"
 #include "model/records.h"
 #include "platform/endian.h"
 
@@ -14,82 +15,9 @@ namespace formats::bluewave {
 using platform::LeU16;
 using platform::LeU32;
 
-// The information header at the start of the .INF file (1230 bytes in every version we meet; a longer
-// header says so in infoHeaderLength).
-struct InfHeader {
-  uint8_t version;
-  char readerFiles[5][13];  // files to show as bulletins
-  uint8_t hostData[9];
-  uint8_t archiverType;  // written into our host information copy
-  char loginName[43];
-  char aliasName[43];
-  char password[21];     // each character stored 10 lower
-  uint8_t passwordType;  // 0 none, 1 door, 2 reader, 3 both
-  LeU16 zone, net, node, point;
-  char sysopName[41];
-  LeU16 controlFlags;
-  char systemName[65];
-  uint8_t maxFileRequests;
-  LeU16 qwkMarker;
-  uint8_t unused1[4];
-  LeU16 userOptionFlags;
-  char keywords[10][21];
-  char filters[10][21];
-  char macros[3][80];
-  LeU16 netmailFlags;
-  LeU16 credits;
-  LeU16 debits;
-  uint8_t canForward;
-  LeU16 infoHeaderLength;     // 0 in older packets: 1230
-  LeU16 areaRecordLength;     // 0 in older packets: 80
-  LeU16 indexRecordLength;    // 0 in older packets: 14
-  LeU16 messageRecordLength;  // 0 in older packets: 186
-  uint8_t usesUploadFile;
-  uint8_t fromToLength;
-  uint8_t subjectLength;
-  char packetId[9];      // a length byte and up to 8 characters, or plain text, or empty
-  uint8_t fileListType;  // 2 = colour
-  uint8_t autoMacros[3];
-  uint8_t maxPacketSize[2];  // i16, kilobytes
-  uint8_t reserved[228];
-};
-static_assert(sizeof(InfHeader) == model::kPacketInfoSize);
-static_assert(offsetof(InfHeader, readerFiles) == 1);
-static_assert(offsetof(InfHeader, hostData) == 66);
-static_assert(offsetof(InfHeader, archiverType) == 75);
-static_assert(offsetof(InfHeader, loginName) == 76);
-static_assert(offsetof(InfHeader, aliasName) == 119);
-static_assert(offsetof(InfHeader, password) == 162);
-static_assert(offsetof(InfHeader, passwordType) == 183);
-static_assert(offsetof(InfHeader, zone) == 184);
-static_assert(offsetof(InfHeader, point) == 190);
-static_assert(offsetof(InfHeader, sysopName) == 192);
-static_assert(offsetof(InfHeader, controlFlags) == 233);
-static_assert(offsetof(InfHeader, systemName) == 235);
-static_assert(offsetof(InfHeader, maxFileRequests) == 300);
-static_assert(offsetof(InfHeader, qwkMarker) == 301);
-static_assert(offsetof(InfHeader, unused1) == 303);
-static_assert(offsetof(InfHeader, userOptionFlags) == 307);
-static_assert(offsetof(InfHeader, keywords) == 309);
-static_assert(offsetof(InfHeader, filters) == 519);
-static_assert(offsetof(InfHeader, macros) == 729);
-static_assert(offsetof(InfHeader, netmailFlags) == 969);
-static_assert(offsetof(InfHeader, credits) == 971);
-static_assert(offsetof(InfHeader, debits) == 973);
-static_assert(offsetof(InfHeader, canForward) == 975);
-static_assert(offsetof(InfHeader, infoHeaderLength) == 976);
-static_assert(offsetof(InfHeader, areaRecordLength) == 978);
-static_assert(offsetof(InfHeader, indexRecordLength) == 980);
-static_assert(offsetof(InfHeader, messageRecordLength) == 982);
-static_assert(offsetof(InfHeader, usesUploadFile) == 984);
-static_assert(offsetof(InfHeader, fromToLength) == 985);
-static_assert(offsetof(InfHeader, subjectLength) == 986);
-static_assert(offsetof(InfHeader, packetId) == 987);
-static_assert(offsetof(InfHeader, fileListType) == 996);
-static_assert(offsetof(InfHeader, autoMacros) == 997);
-static_assert(offsetof(InfHeader, maxPacketSize) == 1000);
-static_assert(offsetof(InfHeader, reserved) == 1002);
-
+// The information header at the start of the .INF file is the model's packet information block (a
+// longer header says so in infoHeaderLength).
+using InfHeader = model::PacketInfoBlock;
 inline constexpr uint32_t kInfHeaderSize = sizeof(InfHeader);
 
 // controlFlags
@@ -138,6 +66,7 @@ static_assert(offsetof(FtiRecord, origNet) == 182);
 static_assert(offsetof(FtiRecord, origNode) == 184);
 
 inline constexpr uint32_t kFtiRecordSize = sizeof(FtiRecord);
+static_assert(kFtiRecordSize == model::kClassicMessageRecordLength);
 
 // FidoNet message attributes of the .FTI.
 inline constexpr uint16_t kAttrPrivate = 0x0001, kAttrCrash = 0x0002, kAttrReceived = 0x0004, kAttrSent = 0x0008,

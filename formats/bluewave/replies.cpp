@@ -104,13 +104,13 @@ void TakeForeignLayout(const std::string& path) {
 
 InfHeader BlueWavePacket::Info() const {
   InfHeader info;
-  platform::RecordFromBytes(info, packetInfo);
+  platform::RecordFromBytes(info, facts.packetInfo);
   return info;
 }
 
 void BlueWavePacket::LoadReplies() {
-  if (replyFileOpen) return;
-  text.textFromFile = false;
+  if (replies.fileOpen) return;
+  TextWindow().textFromFile = false;
   // The upload file of a reply packet taken in at opening is this very file: it is simply opened.
   const std::string path = ReplyWorkPath(kUploadExtension);
   TakeForeignLayout(path);
@@ -118,7 +118,7 @@ void BlueWavePacket::LoadReplies() {
 }
 
 void BlueWavePacket::SaveReplies() {
-  if (!replyFileOpen) return;
+  if (!replies.fileOpen) return;
   const InfHeader info = Info();
   if (info.usesUploadFile == 0 && info.version < 3) WriteUploadIndex();
   CloseReplyStore();
@@ -130,7 +130,7 @@ void BlueWavePacket::WriteUploadIndex() {
   UpiHeader header{};
   SetFieldText(header.versionText, StoredForm(kDefaultVersion));
   if (!out.Write(&header, sizeof header)) return;
-  for (uint32_t r = 1; r <= replyCount; ++r) {
+  for (uint32_t r = 1; r <= replies.count; ++r) {
     model::StoredReply stored;
     if (!ReadStoredReply(r, stored)) break;
     // The index has no mark for a reply the user set aside, so such a reply is left out of it.

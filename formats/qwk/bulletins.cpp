@@ -13,18 +13,18 @@ constexpr size_t kMostBulletins = 255;
 
 void QwkPacket::AddBulletin(const std::string& name) {
   // A wildcard in a board's name would find some other file.
-  if (bulletinNames.size() >= kMostBulletins || !platform::IsPlainLiteralFileName(name)) return;
+  if (facts.bulletinNames.size() >= kMostBulletins || !platform::IsPlainLiteralFileName(name)) return;
   const std::string path = dir_ + name;
   if (!platform::FileExists(path)) return;
-  bulletinNames.push_back(name);
-  bulletinDates.push_back(config::FormatFileDate(platform::FileTime(platform::ResolvePath(path))));
-  bulletinCount = uint8_t(bulletinNames.size());
+  facts.bulletinNames.push_back(name);
+  facts.bulletinDates.push_back(config::FormatFileDate(platform::FileTime(platform::ResolvePath(path))));
+  facts.bulletinCount = uint8_t(facts.bulletinNames.size());
 }
 
 void QwkPacket::CollectBulletins(const std::vector<std::string>& controlFiles) {
-  bulletinNames.clear();
-  bulletinDates.clear();
-  bulletinCount = 0;
+  facts.bulletinNames.clear();
+  facts.bulletinDates.clear();
+  facts.bulletinCount = 0;
   for (const std::string& name : controlFiles) AddBulletin(name);
   for (const char* pattern : {"BLT-*.*", "*.TXT"})
     for (const platform::DirEntry& entry : platform::FindFiles(dir_, pattern)) AddBulletin(entry.name);

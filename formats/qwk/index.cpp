@@ -147,7 +147,7 @@ void QwkPacket::PrepareIndexFiles(const std::string& user, const std::string& al
     // without any index from the board, every header is walked.
     build = indexed.Empty() || !listed_.Within(indexed);
   }
-  if (!messageFile) return;
+  if (!MessageFile()) return;
 
   // One pass from the start to the end of the file, window by window. It looks at the blocks the board's
   // index entries point at, and, when index files are to be built, at the headers as their block counts
@@ -168,7 +168,7 @@ void QwkPacket::PrepareIndexFiles(const std::string& user, const std::string& al
   uint64_t next = 2;  // the next header of the walk
   for (uint64_t first = 1; first <= blocks; first += windowBlocks) {
     size_t got = 0;
-    const uint8_t* bytes = window.View(messageFile, int64_t(first - 1) * kBlockSize, windowBlocks * kBlockSize, got);
+    const uint8_t* bytes = window.View(MessageFile(), int64_t(first - 1) * kBlockSize, windowBlocks * kBlockSize, got);
     if (!bytes || got < kBlockSize) break;
     const uint64_t last = std::min<uint64_t>(first + got / kBlockSize - 1, blocks);
     auto at = [&](uint64_t block) { return bytes + (block - first) * kBlockSize; };
@@ -218,7 +218,7 @@ void QwkPacket::WantIndexEntries(uint32_t conference) {
 }
 
 int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
-  if (!indexFile.Open(pathPrefix + "mix", "w+b")) return model::kOpenCannotCreate;
+  if (!IndexFile().Open(pathPrefix + "mix", "w+b")) return model::kOpenCannotCreate;
   const ConferenceSet indexed = qwk::IndexedConferences(dir_);
 
   // The flags file made by the base part of Open takes each message's personal flag from here.
@@ -248,18 +248,18 @@ int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
     record.messageCount = uint16_t(count);
     record.personalCount = uint16_t(std::min<uint32_t>(personal, 65535));
     record.firstMessageRef = before;
-    if (!indexFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+    if (!IndexFile().Write(&record, sizeof record)) return model::kOpenWriteFailed;
     before += count;
   }
   addressed_.Reset(0);
-  if (!indexFile.Flush()) return model::kOpenWriteFailed;
+  if (!IndexFile().Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
 }
 
 bool QwkPacket::AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) {
   // The opening compared every addressee with these names already.
   if (user != passUser_ || alias != passAlias_) return MailPacket::AddressedToUser(n, user, alias);
-  const uint64_t g = uint64_t(firstMessage) + n;
+  const uint64_t g = uint64_t(selection.firstMessage) + n;
   return g >= 1 && g <= personal_.size() && personal_[g - 1] != 0;
 }
 

@@ -6,18 +6,18 @@
 #include <new>
 
 #include "config/configrecord.h"
-#include "formats/bluewave/records.h"
 #include "formats/qwk/control.h"
 #include "formats/qwk/qwkpacket.h"
+#include "model/infoblock.h"
 #include "model/openpacket.h"
 #include "model/textwindow.h"
 
 namespace formats {
 
-using bluewave::InfHeader;
-using bluewave::kInfHeaderSize;
-
 namespace {
+
+using InfHeader = model::PacketInfoBlock;
+constexpr uint32_t kInfHeaderSize = sizeof(InfHeader);
 
 constexpr uint16_t kConferenceFlags = model::kAreaAnyName | model::kAreaPostAllowed;
 
@@ -43,29 +43,29 @@ void QwkPacket::ReadDoorId() {
   std::memset(controlName, 0, sizeof controlName);
   platform::File file;
   if (!file.Open(dir_ + "door.id", "rb")) return;
-  const qwk::DoorFacts facts = qwk::ReadDoorId(file);
-  platform::SetFieldText(controlName, facts.controlName);
-  if (facts.acceptsAdd && facts.acceptsDrop) canConfigureOffline = 1;
-  if (facts.mixedCase) mixedCase = 1;
+  const qwk::DoorFacts door = qwk::ReadDoorId(file);
+  platform::SetFieldText(controlName, door.controlName);
+  if (door.acceptsAdd && door.acceptsDrop) facts.canConfigureOffline = 1;
+  if (door.mixedCase) facts.mixedCase = 1;
 }
 
 void QwkPacket::FillPacketInfo() {
   InfHeader header{};
   header.version = 0;  // marks QWK in the host information file
   header.archiverType = model::PacketState().archiverCode;
-  platform::SetFieldText(header.loginName, platform::FieldText(userName));
-  platform::SetFieldText(header.sysopName, platform::FieldText(sysopName));
-  platform::SetFieldText(header.systemName, platform::FieldText(systemName));
+  platform::SetFieldText(header.loginName, platform::FieldText(facts.userName));
+  platform::SetFieldText(header.sysopName, platform::FieldText(facts.sysopName));
+  platform::SetFieldText(header.systemName, platform::FieldText(facts.systemName));
   header.fromToLength = 25;
   header.subjectLength = 25;
   header.infoHeaderLength = uint16_t(kInfHeaderSize);
   header.areaRecordLength = uint16_t(sizeof(model::AreaRecord));
   header.indexRecordLength = uint16_t(sizeof(model::AreaIndexRecord));
-  header.messageRecordLength = uint16_t(bluewave::kFtiRecordSize);
+  header.messageRecordLength = model::kClassicMessageRecordLength;
   header.usesUploadFile = 1;
   header.qwkMarker = 1;
   platform::SetFieldText(header.packetId, model::PacketState().packetBaseName);
-  platform::RecordToBytes(header, packetInfo);
+  platform::RecordToBytes(header, facts.packetInfo);
 }
 
 int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
@@ -74,92 +74,80 @@ int QwkPacket::ReadControl(std::vector<std::string>& bulletinFiles) {
   qwk::TextLines lines(control);
   qwk::ControlHead head;
   if (haveControl) head = qwk::ReadControlHead(lines);
-  platform::SetFieldText(systemName, head.systemName);
-  platform::SetFieldText(sysopName, head.sysopName);
-  platform::SetFieldText(userName, head.userName);
-  std::memset(aliasName, 0, sizeof aliasName);
+  platform::SetFieldText(facts.systemName, head.systemName);
+  platform::SetFieldText(facts.sysopName, head.sysopName);
+  platform::SetFieldText(facts.userName, head.userName);
+  std::memset(facts.aliasName, 0, sizeof facts.aliasName);
   // The board's id names the reply packet and every file kept for the board.
   if (!head.bbsId.empty()) model::PacketState().packetBaseName = head.bbsId;
 
   FillPacketInfo();
   infPath_ = platform::FieldText(config::Cfg().dataDir) + model::PacketState().packetBaseName + ".inf";
-  if (!areaFile.Open(infPath_, "w+b") || !areaFile.Write(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  if (!AreaFile().Open(infPath_, "w+b") || !AreaFile().Write(facts.packetInfo, kInfHeaderSize))
+    return model::kOpenMissingFiles;
 
   // A list shorter than it claims ends with the file; the file names after it are then missing too.
-  areaCount = 0;
+  facts.areaCount = 0;
   listed_.Clear();
   if (haveControl) {
     for (const qwk::Conference& conference : qwk::ReadConferences(lines, head.conferences))
       if (int result = AddConferenceArea(conference); result != model::kOpenOk) return result;
     bulletinFiles = qwk::ReadControlFiles(lines);
   }
-  if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  if (!AreaFile().Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
 }
 
 int QwkPacket::AddConferenceArea(const qwk::Conference& conference) {
   const model::AreaRecord record = ConferenceRecord(conference);
-  if (!areaFile.Write(&record, sizeof record)) return model::kOpenWriteFailed;
+  if (!AreaFile().Write(&record, sizeof record)) return model::kOpenWriteFailed;
   listed_.Add(conference.number);
-  ++areaCount;
+  ++facts.areaCount;
   return model::kOpenOk;
 }
 
 int QwkPacket::AddUnlistedConferences() {
   // CONTROL.DAT may list fewer conferences than the messages use; those get areas named by their number.
   const qwk::ConferenceSet indexed = qwk::IndexedConferences(dir_);
-  const uint32_t before = areaCount;
+  const uint32_t before = facts.areaCount;
   for (uint32_t number = 0; number <= 65535; ++number) {
     if (!indexed.Has(number) || listed_.Has(number)) continue;
     if (int result = AddConferenceArea({true, uint16_t(number), std::to_string(number)}); result != model::kOpenOk)
       return result;
   }
-  if (areaCount == before) return model::kOpenOk;
-  if (!areaFile.Flush()) return model::kOpenWriteFailed;
+  if (facts.areaCount == before) return model::kOpenOk;
+  if (!AreaFile().Flush()) return model::kOpenWriteFailed;
   try {
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    StartAreaWindow();
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
   }
-  areaCacheFirst = 1;
-  areaCacheLast = 0;
   return model::kOpenOk;
 }
 
 int QwkPacket::OpenForReplies(const std::string& pathPrefix) {
   infPath_ = pathPrefix + "inf";
-  if (!areaFile.Open(infPath_, "r+b")) return model::kOpenMissingFiles;
-  if (!areaFile.Seek(0) || !areaFile.ReadExact(packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  if (!AreaFile().Open(infPath_, "r+b")) return model::kOpenMissingFiles;
+  if (!AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
   InfHeader header;
-  platform::RecordFromBytes(header, packetInfo);
-  CopyName(userName, header.loginName);
-  CopyName(aliasName, header.aliasName);
-  CopyName(systemName, header.systemName);
-  CopyName(sysopName, header.sysopName);
+  platform::RecordFromBytes(header, facts.packetInfo);
+  CopyName(facts.userName, header.loginName);
+  CopyName(facts.aliasName, header.aliasName);
+  CopyName(facts.systemName, header.systemName);
+  CopyName(facts.sysopName, header.sysopName);
   const std::string id = platform::FieldText(header.packetId);
   if (platform::IsPlainFileName(id)) model::PacketState().packetBaseName = id;
   // What the door accepted is not kept with the board; replies go out upper-cased unless the settings
   // say the board takes mixed case.
-  mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
-  const int64_t size = areaFile.Size();
-  areaCount = size > int64_t(kInfHeaderSize) ? uint32_t((size - kInfHeaderSize) / sizeof(model::AreaRecord)) : 0;
+  facts.mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
+  const int64_t size = AreaFile().Size();
+  facts.areaCount = size > int64_t(kInfHeaderSize) ? uint32_t((size - kInfHeaderSize) / sizeof(model::AreaRecord)) : 0;
   try {
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
-    text.textBuffer.assign(model::kTextWindowSize, 0);
+    StartAreaWindow();
+    StartReplyBuilding();
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
   }
-  text.textBufferFirst = 1;
-  text.textBufferLast = 0;
-  text.lines.clear();
-  text.cursorLineNumber = 0;
-  text.textFromFile = false;
-  std::memset(lastAreaKey, 0, sizeof lastAreaKey);
-  replyCount = 0;
-  replyFileOpen = 0;
-  configChanged = 0;
   return model::kOpenOk;
 }
 

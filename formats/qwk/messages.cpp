@@ -75,11 +75,11 @@ std::string QwkDisplayName(std::string_view name) {
 
 bool QwkPacket::ReadBlock(uint32_t block, MessageBlock& header) {
   // Block 1 is the packet's notice, never a message.
-  if (block < 2 || !messageFile) return false;
+  if (block < 2 || !MessageFile()) return false;
   const int64_t offset = int64_t(block - 1) * kBlockSize;
   if (offset + int64_t(kBlockSize) > messagesSize_) return false;
   uint8_t bytes[kBlockSize];
-  if (!messageFile.Seek(offset) || !messageFile.ReadExact(bytes, sizeof bytes)) return false;
+  if (!MessageFile().Seek(offset) || !MessageFile().ReadExact(bytes, sizeof bytes)) return false;
   platform::RecordFromBytes(header, bytes);
   return true;
 }
@@ -103,14 +103,14 @@ void QwkPacket::ForgetIndexFile() {
 }
 
 bool QwkPacket::LoadIndexFile() {
-  if (currentIndex == 0) return false;
-  if (ndxPosition == currentIndex) return bool(ndxFile);
+  if (selection.currentIndex == 0) return false;
+  if (ndxPosition == selection.currentIndex) return bool(ndxFile);
   ForgetIndexFile();
-  const model::AreaIndexRecord* record = GetIndexRecord(currentIndex);
+  const model::AreaIndexRecord* record = GetIndexRecord(selection.currentIndex);
   if (!record) return false;
   const std::optional<uint32_t> conference = qwk::FieldNumber(platform::FieldText(record->areaNumber));
   // Tried once per area: a file that cannot be opened leaves the area's messages empty.
-  ndxPosition = currentIndex;
+  ndxPosition = selection.currentIndex;
   if (!conference || !ndxFile.Open(dir_ + qwk::NdxFileName(*conference), "rb")) return false;
   ndxCount = uint32_t(std::min<int64_t>(ndxFile.Size() / kNdxEntrySize, record->messageCount));
   return true;
@@ -191,8 +191,8 @@ bool QwkPacket::SelectMessage(uint32_t n) {
     const uint32_t at = ReadMessageBlock(n, block);
     FillHeader(at ? &block : nullptr, at, header);
   }
-  textOffset = header.textOffset;
-  textLength = header.textLength;
+  selection.textOffset = header.textOffset;
+  selection.textLength = header.textLength;
   return MailPacket::SelectMessage(n);
 }
 
@@ -228,7 +228,7 @@ void QwkPacket::FillHeaderTable(model::HeaderTableState& table) {
     const int64_t start = offset / windowBytes * windowBytes;
     if (start != windowStart) {
       windowStart = start;
-      bytes = window.View(messageFile, start, size_t(windowBytes), got);
+      bytes = window.View(MessageFile(), start, size_t(windowBytes), got);
     }
     if (!bytes || offset - start + int64_t(kBlockSize) > int64_t(got)) continue;
     MessageBlock record;

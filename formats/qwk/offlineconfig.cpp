@@ -43,14 +43,14 @@ void QwkPacket::SaveOfflineConfig() {
   SharedText add(qwk::kAddFileName, "ADD\r\n"), drop(qwk::kDropFileName, "DROP\r\n");
   model::ReplyHeader& h = model::CurrentReplyHeader();
   const model::ReplyHeader saved = h;
-  for (uint32_t area = 1; area <= areaCount; ++area) {
+  for (uint32_t area = 1; area <= facts.areaCount; ++area) {
     const uint8_t change = changes.Get(area);
     if (change != model::kAreaAdd && change != model::kAreaDrop) continue;
     SharedText& text = change == model::kAreaAdd ? add : drop;
     if (!text.Ready()) break;
     h = model::ReplyHeader{};
     h.areaTag = GetAreaTag(area);
-    h.from = platform::FieldText(userName);
+    h.from = platform::FieldText(facts.userName);
     h.to = platform::FieldText(controlName);
     h.subject = change == model::kAreaAdd ? "ADD" : "DROP";
     h.replyStatus = model::kReplyPrivate;

@@ -31,30 +31,27 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   Close();
   opened_ = true;
   replyBuilding_ = model::PacketState().replyBuildMode;
-  fromToLength = 25;
-  subjectLength = 25;
-  areaHeaderLength = model::kPacketInfoSize;
-  areaRecordLength = sizeof(model::AreaRecord);
-  areaCacheFirst = 1;
-  areaCacheLast = 0;
+  facts.fromToLength = 25;
+  facts.subjectLength = 25;
+  SetAreaLayout(model::kPacketInfoSize, sizeof(model::AreaRecord));
   ForgetIndexFile();
   if (replyBuilding_) return OpenForReplies(pathPrefix);
 
-  knowsActiveAreas = 0;
-  canConfigureOffline = 0;
-  canForward = 1;
-  replyCount = 0;
-  currentIndex = 0;
-  mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
+  facts.knowsActiveAreas = 0;
+  facts.canConfigureOffline = 0;
+  facts.canForward = 1;
+  replies.count = 0;
+  selection.currentIndex = 0;
+  facts.mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
   dir_ = DirectoryOfPrefix(pathPrefix);
 
   // An empty packet may come without MESSAGES.DAT: it still has its conferences. Opening reads the file
   // in large pieces of its own, and afterwards header blocks are read one at a time and exactly, so the
   // file is read without a stream buffer.
   messagesSize_ = 0;
-  if (messageFile.Open(dir_ + "messages.dat", "rb")) {
-    std::setvbuf(messageFile.Handle(), nullptr, _IONBF, 0);
-    messagesSize_ = std::max<int64_t>(messageFile.Size(), 0);
+  if (MessageFile().Open(dir_ + "messages.dat", "rb")) {
+    std::setvbuf(MessageFile().Handle(), nullptr, _IONBF, 0);
+    messagesSize_ = std::max<int64_t>(MessageFile().Size(), 0);
   }
 
   ReadDoorId();
@@ -62,8 +59,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   std::vector<std::string> controlFiles;
   if (int result = ReadControl(controlFiles); result != model::kOpenOk) return result;
   try {
-    areaCacheSize = std::min<uint32_t>(areaCount, 32);
-    areaCache.assign(areaCacheSize, model::AreaRecord{});
+    StartAreaWindow();
     ndxBlocks.assign(kEntryWindowSize, 0);
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
@@ -71,7 +67,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
   CollectBulletins(controlFiles);
   // The personal counts and flags know the alias the preferences give this board.
   config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
-  passUser_ = platform::FieldText(userName);
+  passUser_ = platform::FieldText(facts.userName);
   passAlias_ = platform::FieldText(config::Preferences().aliasName);
   PrepareIndexFiles(passUser_, passAlias_);
   if (int result = AddUnlistedConferences(); result != model::kOpenOk) return result;
@@ -83,8 +79,8 @@ void QwkPacket::Close() {
   if (!opened_) return;
   opened_ = false;
   if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
-  messageFile.Close();
-  indexFile.Close();
+  MessageFile().Close();
+  IndexFile().Close();
   ForgetIndexFile();
   longHeaders_.Clear();
   ndxBlocks.clear();

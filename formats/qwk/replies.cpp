@@ -146,9 +146,9 @@ bool WriteReply(platform::File& out, const model::StoredReply& reply, platform::
 }  // namespace
 
 void QwkPacket::LoadReplies() {
-  if (replyFileOpen) return;
-  replyCount = 0;
-  text.textFromFile = false;
+  if (replies.fileOpen) return;
+  replies.count = 0;
+  TextWindow().textFromFile = false;
   // Every format but Blue Wave leaves the work file's header zero.
   if (OpenReplyStore(model::ReplyWorkFilePath(), model::ReplyFileHeader{}) != model::ReplyStoreOpen::kCreated) return;
   // A reply packet taken in at opening has just been unpacked into the reply work directory.
@@ -161,9 +161,9 @@ void QwkPacket::LoadReplies() {
 }
 
 void QwkPacket::SaveReplies() {
-  if (!replyFileOpen) return;
-  const std::string workPath = replyFilePath;
-  if (replyCount == 0) {
+  if (!replies.fileOpen) return;
+  const std::string workPath = replies.filePath;
+  if (replies.count == 0) {
     CloseReplyStore();
     platform::RemoveFile(workPath);
     return;
@@ -179,7 +179,7 @@ void QwkPacket::SaveReplies() {
     platform::File out;
     if (out.Open(path, "wb")) {
       ok = out.Write(IdBlock());
-      for (uint32_t r = 1; ok && r <= replyCount; ++r) {
+      for (uint32_t r = 1; ok && r <= replies.count; ++r) {
         model::StoredReply reply;
         if (!ReadStoredReply(r, reply)) {
           ok = false;
@@ -188,7 +188,7 @@ void QwkPacket::SaveReplies() {
         const std::string name = FieldText(reply.fileName).substr(0, sizeof reply.fileName - 1);
         platform::File text;
         if (!model::IsPlainReplyFileName(name) || !text.Open(model::ReplyTextPath(name), "rb")) continue;
-        ok = WriteReply(out, reply, text, mixedCase != 0);
+        ok = WriteReply(out, reply, text, facts.mixedCase != 0);
         texts.push_back(name);
       }
       ok = ok && out.Flush();

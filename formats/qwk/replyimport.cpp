@@ -195,7 +195,7 @@ bool ImportReplyFile(model::MailPacket& packet, const std::string& path) {
   BlockReader reader;
   if (!reader.Open(path)) return false;
   const std::string source = BaseName(path);
-  uint32_t nameNumber = packet.replyCount;
+  uint32_t nameNumber = packet.replies.count;
 
   // Block 1 is the board id.
   for (uint64_t at = 1; at < reader.Blocks();) {

@@ -12,6 +12,8 @@
 #include "config/configrecord.h"
 #include "config/preferences.h"
 #include "formats/bluewave/bluewave.h"
+#include "formats/bluewave/bluewavepacket.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -83,7 +85,7 @@ inline builders::BwPacket QuirkyBwPacket() {
 
 class BlueWaveTest : public FormatTest {
  protected:
-  BlueWaveTest() : FormatTest(model::kBlueWave, "MYBBS") {}
+  BlueWaveTest() : FormatTest(formats::kBlueWave, "MYBBS") {}
 
   // Writes the packet into the work directory and opens it.
   int Open(const builders::BwPacket& p) {
@@ -94,6 +96,8 @@ class BlueWaveTest : public FormatTest {
     packet = formats::CreateBlueWavePacket();
     return packet->Open(prefix);
   }
+  // The open packet as the Blue Wave class it is, for what only that class holds.
+  formats::BlueWavePacket& BlueWave() { return static_cast<formats::BlueWavePacket&>(*packet); }
   void SetStripRe(bool on) {
     config::PreferenceRecord r = config::BuiltInPreferences();
     r.readFlags = on ? (r.readFlags | config::kPrefStripRe) : (r.readFlags & ~config::kPrefStripRe);

@@ -9,6 +9,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -29,7 +30,7 @@ class FormatTest : public ScreenTest {
     platform::SetFieldText(config::Cfg().workDir, work);
     platform::SetFieldText(config::Cfg().dataDir, data);
     model::PacketState() = model::OpenPacketState{};
-    model::PacketState().packetTypeCode = packetType_;
+    formats::UsePacketFormat(packetType_);
     model::PacketState().packetBaseName = baseName_;
     model::PacketState().archiverCode = 1;
     model::HeaderTable() = model::HeaderTableState{};

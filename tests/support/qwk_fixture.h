@@ -10,6 +10,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "formats/formattable.h"
 #include "formats/qwk/qwk.h"
 #include "formats/qwk/qwkpacket.h"
 #include "model/mailpacket.h"
@@ -79,7 +80,7 @@ inline builders::QwkPacket QwkePacket() {
 
 class QwkTest : public FormatTest {
  protected:
-  QwkTest() : FormatTest(model::kQwk, "MYQWK") {}
+  QwkTest() : FormatTest(formats::kQwk, "MYQWK") {}
 
   // Writes the packet into the work directory and opens it.
   int Open(const builders::QwkPacket& p) {
