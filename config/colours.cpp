@@ -4,16 +4,14 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "config/configuration.h"
 #include "config/textfile.h"
 #include "platform/files.h"
 
 namespace config {
 namespace {
 
-std::array<uint8_t, kColourEntryCount>& Table() {
-  static std::array<uint8_t, kColourEntryCount> table{};
-  return table;
-}
+std::array<uint8_t, kColourEntryCount>& Table() { return Configuration().colours; }
 
 // Two decimal integers separated by white space at the start of the line.
 bool ParseColourLine(const std::string& line, long& foreground, long& background) {

@@ -1,6 +1,7 @@
 #include "config/configrecord.h"
 
 #include "config/configfields.h"
+#include "config/configuration.h"
 #include "platform/files.h"
 
 namespace config {
@@ -11,10 +12,7 @@ constexpr const char* kLhaUnpackCommand = "lhasa efi";
 
 using platform::SetFieldText;
 
-ConfigState& Config() {
-  static ConfigState state;
-  return state;
-}
+ConfigState& Config() { return Configuration().settings; }
 
 void SetConfigDefaults(ConfigRecord& r, const std::string& startDir) {
   for (const ConfigField& field : ConfigFields()) SetConfigFieldDefault(r, field, startDir);

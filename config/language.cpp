@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/languageformats.h"
 #include "config/textfile.h"
 #include "platform/clock.h"
@@ -13,15 +14,7 @@
 namespace config {
 namespace {
 
-struct LanguageState {
-  std::array<std::string, kLanguageTextCount> texts;
-  std::array<std::string, 12> months;
-  std::vector<int> replacedFormats;
-};
-LanguageState& Language() {
-  static LanguageState state;
-  return state;
-}
+LanguageState& Language() { return Configuration().language; }
 
 // A format text whose conversions are not the ones its screen gives becomes the English text.
 bool FitFormatText(int n, std::string& text) {

@@ -4,6 +4,7 @@
 #include "model/openpacket.h"
 #include "packets/inuse.h"
 #include "packets/packetlist.h"
+#include "packets/packetmanager.h"
 #include "packets/packetmenu.h"
 #include "packets/restartfile.h"
 #include "reader/arealist.h"
@@ -13,10 +14,7 @@ namespace config {
 
 namespace {
 
-packets::InstallationClaim& Claim() {
-  static packets::InstallationClaim claim;
-  return claim;
-}
+packets::InstallationClaim& Claim() { return packets::PacketManager().runLock; }
 
 // The packet menu's new messages: the area list comes back after each one until Esc.
 void WriteNewMessages() { entry::PickNewMessageArea(true); }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "config/configuration.h"
+
 namespace config {
 
 using platform::SetFieldText;
@@ -42,18 +44,7 @@ Flags ResolvePairs(Flags flags, Flags lower, int pairs) {
 
 uint8_t ResolveChoice(uint8_t value, uint8_t lower, uint8_t sentinel) { return value == sentinel ? lower : value; }
 
-struct ResolvedState {
-  PreferenceRecord record = BuiltInPreferences();
-  bool valid = false;  // packet and key below name what record was resolved for
-  std::string packetName;
-  bool hasKey = false;
-  std::string key;
-};
-
-ResolvedState& State() {
-  static ResolvedState state;
-  return state;
-}
+PreferenceState& State() { return Configuration().preferences; }
 
 }  // namespace
 
@@ -108,7 +99,7 @@ void Resolve(PreferenceRecord& r, const PreferenceRecord& lower) {
 }
 
 void ApplyPreferences(const std::string& packetName, const char* areaKey) {
-  ResolvedState& s = State();
+  PreferenceState& s = State();
   const bool hasKey = areaKey != nullptr;
   const std::string key = hasKey ? areaKey : "";
   if (s.valid && s.packetName == packetName && s.hasKey == hasKey && s.key == key) return;
@@ -138,7 +129,7 @@ void ApplyDefaultPreferences() {
 
 const PreferenceRecord& Preferences() { return State().record; }
 
-void ResetPreferences() { State() = ResolvedState{}; }
+void ResetPreferences() { State() = PreferenceState{}; }
 
 bool ReadPreference(uint16_t valueBit) { return (Preferences().readFlags & valueBit) != 0; }
 

@@ -5,6 +5,7 @@
 
 #include "config/colours.h"
 #include "config/configrecord.h"
+#include "config/configuration.h"
 #include "config/language.h"
 #include "config/mainactions.h"
 #include "config/preferences.h"
@@ -86,10 +87,7 @@ void CommandLinePacketMissing(const std::string& name) {
 }
 }  // namespace
 
-StartupState& Startup() {
-  static StartupState state;
-  return state;
-}
+StartupState& Startup() { return Configuration().startup; }
 
 void ShowColourFailure(const std::string& message, bool notFound) {
   int c = Centre();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "config/configuration.h"
 #include "config/preferences.h"
 #include "platform/endian.h"
 #include "platform/files.h"
@@ -33,10 +34,7 @@ std::string LoadedName(std::string_view name) { return std::string(name.substr(0
 
 }  // namespace
 
-TranslationState& Translation() {
-  static TranslationState state;
-  return state;
-}
+TranslationState& Translation() { return Configuration().translation; }
 
 void SetIdentity(TranslationTable& table) {
   for (size_t k = 0; k < table.map.size(); ++k) table.map[k] = uint8_t(k);

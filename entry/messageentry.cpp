@@ -174,11 +174,6 @@ bool RunEntry(EntrySession& s) {
 
 }  // namespace
 
-bool& ReplyInAnotherArea() {
-  static bool flag = false;
-  return flag;
-}
-
 std::string CarbonCopyPath() { return FieldText(config::Cfg().workDir) + "CARBON.MSG"; }
 
 std::string ChooseReplyTextName() {

@@ -195,11 +195,6 @@ void QuoteQuotedLine(QuoteState& q, std::string_view line, const FoundPrefix& fo
 
 }  // namespace
 
-QuoteState& Quoting() {
-  static QuoteState state;
-  return state;
-}
-
 uint8_t QuoteStyleSetting() {
   const uint8_t style = config::Preferences().quoteStyle;
   return style <= kQuoteInitialsIndented ? style : uint8_t(kQuoteIndented);

@@ -5,6 +5,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
+#include "entry/entrystate.h"
 #include "entry/taglinechoice.h"
 #include "entry/templates.h"
 #include "platform/clock.h"
@@ -97,12 +98,13 @@ void ChooseTagline(bool add) { ChooseTagline(add, CurrentTaglineSettings()); }
 
 void ChooseTagline(bool add, const TaglineSettings& settings) {
   // A tagline that holds GETTAG must not start another choice while it is expanded.
-  static bool choosing = false;
+  bool& choosing = MessageEntry().choosingTagline;
   if (choosing) return;
   choosing = true;
   struct Done {
+    bool& choosing;
     ~Done() { choosing = false; }
-  } done;
+  } done{choosing};
 
   uint8_t usage = add ? settings.usage : uint8_t(kTaglineRandom);
   if (usage > kTaglineExternal) usage = kTaglinePrompt;

@@ -194,11 +194,6 @@ std::string ExpandMacro(const std::string& written) {
 
 }  // namespace
 
-TemplateContext& Templates() {
-  static TemplateContext context;
-  return context;
-}
-
 std::string ExpandTemplate(std::string_view text) {
   std::string result;
   size_t i = 0;

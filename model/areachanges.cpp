@@ -9,11 +9,6 @@
 
 namespace model {
 
-AreaChangeFile& AreaChanges() {
-  static AreaChangeFile file;
-  return file;
-}
-
 bool AreaChangeFile::Create(uint32_t areaCount) {
   Close();
   path_ = platform::FieldText(config::Cfg().workDir) + kAreaChangeFileName;

@@ -150,11 +150,6 @@ std::string KeepDamagedTail(platform::File& file, const std::string& workPath, i
 
 }  // namespace
 
-ReplyHeader& CurrentReplyHeader() {
-  static ReplyHeader header;
-  return header;
-}
-
 std::string ReplyWorkFilePath() {
   return ReplyWorkDir() + PacketFileStem(PacketState()) + ".upl";
 }

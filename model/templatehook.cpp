@@ -1,13 +1,10 @@
 #include "model/templatehook.h"
 
+#include "model/packetmodel.h"
+
 namespace model {
 namespace {
-
-TemplateExpander& Installed() {
-  static TemplateExpander expander = nullptr;
-  return expander;
-}
-
+TemplateExpander& Installed() { return PacketModel().templateExpander; }
 }  // namespace
 
 void SetTemplateExpander(TemplateExpander expander) { Installed() = expander; }

@@ -97,11 +97,6 @@ To SameFields(const From& from) {
 PacketInfo FromClassic(const ClassicPacketInfo& classic) { return SameFields<PacketInfo>(classic); }
 ClassicPacketInfo ToClassic(const PacketInfo& record) { return SameFields<ClassicPacketInfo>(record); }
 
-PacketInfo& CurrentPacketInfo() {
-  static PacketInfo record{};
-  return record;
-}
-
 std::string PacketsInfPath() { return std::string(config::Cfg().dataDir) + "packets.inf"; }
 
 std::string ReplyExtensionOf(uint8_t packetType) {

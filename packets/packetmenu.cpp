@@ -13,6 +13,7 @@
 #include "packets/closing.h"
 #include "packets/offlineconfig.h"
 #include "packets/packetinfo.h"
+#include "packets/packetmanager.h"
 #include "packets/session.h"
 #include "packets/textmenu.h"
 #include "platform/endian.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr int kValueColumn = 19;
 
 enum MenuEntry { kAreaList, kOutbound, kNewMessage, kBulletins, kNewFiles, kOfflineConfig, kClose };
-
-void (*newMessageWriter)() = nullptr;
-void (*areaListRunner)() = nullptr;
 
 std::string Number(unsigned long value) {
   char text[24];
@@ -118,8 +116,8 @@ bool CloseFromMenu() {
 
 }  // namespace
 
-void SetNewMessageWriter(void (*write)()) { newMessageWriter = write; }
-void SetAreaListRunner(void (*run)()) { areaListRunner = run; }
+void SetNewMessageWriter(void (*write)()) { PacketManager().newMessageWriter = write; }
+void SetAreaListRunner(void (*run)()) { PacketManager().areaListRunner = run; }
 
 void RunPacketMenu() {
   ui::SavedScreen saved = ui::SaveScreen();
@@ -148,11 +146,11 @@ void RunPacketMenu() {
     if (what == MenuKey::Chosen) {
       switch (bar) {
         case kAreaList:
-          if (areaListRunner) areaListRunner();
+          if (auto run = PacketManager().areaListRunner) run();
           break;
         case kOutbound: ui::LaterFeatureNotice("The outbound mail manager"); break;
         case kNewMessage:
-          if (newMessageWriter) newMessageWriter();
+          if (auto write = PacketManager().newMessageWriter) write();
           break;
         case kBulletins: ui::LaterFeatureNotice("The bulletin viewer"); break;
         case kNewFiles: ui::LaterFeatureNotice("The new-files list"); break;

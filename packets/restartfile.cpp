@@ -5,6 +5,7 @@
 
 #include "config/configrecord.h"
 #include "model/openpacket.h"
+#include "packets/packetmanager.h"
 #include "platform/endian.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -14,19 +15,10 @@ namespace {
 
 constexpr char kMark[8] = {'C', 'o', 'r', 'R', 's', 't', 0x1A, 2};
 
-// What is held from opening until closing: the file, its lock and the lock on the reply work file.
-struct HeldFiles {
-  platform::File file;
-  platform::FileLock lock;
-  platform::FileLock replyWorkLock;
-};
-HeldFiles& Held() {
-  static HeldFiles held;
-  return held;
-}
+RestartHold& Held() { return PacketManager().restart; }
 
 void ReleaseHeld() {
-  HeldFiles& held = Held();
+  RestartHold& held = Held();
   held.file.Close();
   held.lock.Release();
   held.replyWorkLock.Release();
@@ -51,7 +43,7 @@ bool CreateAndHold(const void* bytes, size_t count) {
     platform::File out(RestartFilePath(), "wb");
     if (!out || !out.Write(bytes, count) || !out.Flush()) return false;
   }
-  HeldFiles& held = Held();
+  RestartHold& held = Held();
   if (!held.file.Open(RestartFilePath(), "r+b")) return false;
   held.lock.LockFile(RestartFilePath());
   return true;

@@ -18,11 +18,6 @@
 
 namespace packets {
 
-UnpackLimit& UnpackLimits() {
-  static UnpackLimit limits;
-  return limits;
-}
-
 int64_t UnpackLimitFor(int64_t packetSize) {
   const UnpackLimit& l = UnpackLimits();
   const int64_t scaled = packetSize > l.cap / std::max<int64_t>(l.factor, 1) ? l.cap : packetSize * l.factor;

@@ -2,17 +2,11 @@
 
 #include <chrono>
 
+#include "platform/devices.h"
+
 namespace platform {
 namespace {
-struct FakeClock {
-  bool active = false;
-  int64_t seconds = 0;
-  uint64_t centis = 0;  // ticks counted from the moment the fake clock was set
-};
-FakeClock& Fake() {
-  static FakeClock fake;
-  return fake;
-}
+FakeClockState& Fake() { return Devices().fakeClock; }
 }  // namespace
 
 int64_t LocalOffset() {
@@ -45,7 +39,7 @@ uint64_t Ticks() {
   return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() / 10);
 }
 
-void SetFakeClock(int64_t seconds) { Fake() = FakeClock{true, seconds, 0}; }
+void SetFakeClock(int64_t seconds) { Fake() = FakeClockState{true, seconds, 0}; }
 void AdvanceFakeClock(uint64_t centiseconds) { Fake().centis += centiseconds; }
 void UseRealClock() { Fake().active = false; }
 bool FakeClockActive() { return Fake().active; }

@@ -1,13 +1,11 @@
 #include "platform/console.h"
 
+#include "platform/devices.h"
 #include "platform/headless_console.h"
 
 namespace platform {
 namespace {
-std::unique_ptr<Console>& Slot() {
-  static std::unique_ptr<Console> console;
-  return console;
-}
+std::unique_ptr<Console>& Slot() { return Devices().console; }
 }  // namespace
 
 Console& ActiveConsole() {

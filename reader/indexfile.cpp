@@ -2,11 +2,6 @@
 
 namespace reader {
 
-IndexFileState& IndexFile() {
-  static IndexFileState state;
-  return state;
-}
-
 uint32_t IndexRecordCount() {
   const IndexFileState& index = IndexFile();
   if (!index.file) return 0;

@@ -6,11 +6,6 @@
 
 namespace reader {
 
-ReaderState& Reader() {
-  static ReaderState state;
-  return state;
-}
-
 std::string AreaNumberOf(uint32_t area) {
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet || area == 0 || area > packet->facts.areaCount) return {};

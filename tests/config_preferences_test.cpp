@@ -64,14 +64,12 @@ PreferenceRecord RecordOf(const std::string& bytes, size_t index) {
   return r;
 }
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
-    Config() = ConfigState{};
+    ProgramTest::SetUp();
     SetFieldText(Cfg().dataDir, dir.dir());
-    ResetPreferences();
   }
-  void TearDown() override { ResetPreferences(); }
 
   void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(dir.file(name), std::ios::binary) << bytes;

@@ -24,9 +24,8 @@ std::string Field(const std::string& bytes, size_t offset, size_t width) {
   return field.substr(0, field.find('\0'));
 }
 
-class ConfigFileTest : public ::testing::Test {
+class ConfigFileTest : public testsupport::ProgramTest {
  protected:
-  void SetUp() override { Config() = ConfigState{}; }
   TempDir dir;
 };
 

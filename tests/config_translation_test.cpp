@@ -28,13 +28,12 @@ bool IsShift(const TranslationTable& table, int shift) {
   return true;
 }
 
-class TablesTest : public ::testing::Test {
+class TablesTest : public testsupport::ProgramTest {
  protected:
   testsupport::TempDir dir;
   void SetUp() override {
-    Translation() = TranslationState{};
+    ProgramTest::SetUp();
     Translation().fileName = dir.file("tables.dat");
-    ResetTranslationTables();
   }
   void WriteTables(std::initializer_list<TranslationRecord> records) {
     std::ofstream out(dir.file("tables.dat"), std::ios::binary);

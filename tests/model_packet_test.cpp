@@ -113,19 +113,15 @@ class FakePacket : public MailPacket {
 
 std::vector<FakeMessage> Messages(int count) { return std::vector<FakeMessage>(size_t(count)); }
 
-class PacketModelTest : public ::testing::Test {
+class PacketModelTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
-    config::Config() = config::ConfigState{};
+    ProgramTest::SetUp();
     config::SetConfigDefaults(config::Cfg(), dir_.dir());
     SetFieldText(config::Cfg().dataDir, dir_.dir());
-    config::ResetPreferences();
-    PacketState() = OpenPacketState{};
     formats::UsePacketFormat(kHippo);  // no format-specific rules in the base operations
     PacketState().packetBaseName = "FAKE";
-    TextOptions() = TextDisplayOptions{};
   }
-  void TearDown() override { config::ResetPreferences(); }
 
   // The defaults level of the preferences with its read flags and alias changed.
   void SetPreferences(uint16_t readFlags, const std::string& alias = "") {

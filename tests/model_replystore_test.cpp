@@ -78,19 +78,17 @@ constexpr TestArea kAreas[] = {
     {"3", "EMAIL", kAreaActive | kAreaNetworked | kAreaNetmail | kAreaPostAllowed, 1},
 };
 
-class ReplyStoreTest : public ::testing::Test {
+class ReplyStoreTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
-    config::Config() = config::ConfigState{};
+    ProgramTest::SetUp();
     config::SetConfigDefaults(config::Cfg(), home_.dir());
     SetFieldText(config::Cfg().replyWorkDir, replies_.dir());
     SetFieldText(config::Cfg().dataDir, data_.dir());
     testsupport::LoadShippedTexts();
     platform::SetFakeClock(kNow);
-    PacketState() = OpenPacketState{};
     formats::UsePacketFormat(kBlueWave);
     PacketState().packetBaseName = "MYBBS";
-    CurrentReplyHeader() = ReplyHeader{};
 
     std::vector<AreaRecord> records;
     for (const TestArea& a : kAreas) {
@@ -107,12 +105,7 @@ class ReplyStoreTest : public ::testing::Test {
     WriteAll(home_.file("AREAS"), bytes);
     packet_ = MakePacket();
   }
-  void TearDown() override {
-    packet_.reset();
-    CurrentReplyHeader() = ReplyHeader{};
-    PacketState() = OpenPacketState{};
-    platform::UseRealClock();
-  }
+  void TearDown() override { packet_.reset(); }
 
   // A packet that knows the three areas; its reply store is not open yet.
   std::unique_ptr<testsupport::TestPacket> MakePacket() {

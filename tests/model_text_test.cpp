@@ -32,23 +32,15 @@ using Lines = std::vector<std::pair<std::string, int>>;
 const std::string kBefore = "BEFORE\r\n";
 const std::string kAfter = "\r\nAFTER TEXT\r\n";
 
-class TextTest : public ::testing::Test {
+class TextTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
-    config::Config() = config::ConfigState{};
+    ProgramTest::SetUp();
     config::SetConfigDefaults(config::Cfg(), dir_.dir());
     SetFieldText(config::Cfg().dataDir, dir_.dir());
-    config::ResetPreferences();
     config::ApplyPreferences("", nullptr);
-    PacketState() = OpenPacketState{};
     formats::UsePacketFormat(kHippo);
-    TextOptions() = TextDisplayOptions{};
     packet_.message.textWidth = 79;
-  }
-  void TearDown() override {
-    config::ResetPreferences();
-    TextOptions() = TextDisplayOptions{};
-    PacketState() = OpenPacketState{};
   }
 
   void SetChar141Normal(bool normal) {

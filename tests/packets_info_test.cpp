@@ -43,11 +43,11 @@ std::vector<std::string> RecordNames(PacketsInf& inf) {
 
 void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
 
-class PacketsInfTest : public ::testing::Test {
+class PacketsInfTest : public testsupport::ProgramTest {
  protected:
   TempDir data, replies;
   void SetUp() override {
-    config::Config() = config::ConfigState{};
+    ProgramTest::SetUp();
     config::SetConfigDefaults(config::Cfg(), "/tmp/corvalind-test/");
     platform::SetFieldText(config::Cfg().dataDir, data.dir());
     platform::SetFieldText(config::Cfg().replyPacketDir, replies.dir());

@@ -56,9 +56,10 @@ class CaptureOutput {
   int savedOut_, savedErr_;
 };
 
-class RunProgramTest : public ::testing::Test {
+class RunProgramTest : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
+    ProgramTest::SetUp();
     auto console = std::make_unique<HeadlessConsole>();
     console_ = console.get();
     SetActiveConsole(std::move(console));

@@ -137,7 +137,7 @@ TEST(QwkRecordsTest, IndexFileNamesHaveAtLeastThreeDigits) {
   EXPECT_EQ(NdxFileName(65535), "65535.ndx");
 }
 
-class QwkTextFileTest : public ::testing::Test {
+class QwkTextFileTest : public testsupport::ProgramTest {
  protected:
   platform::File& FileWith(const std::string& bytes) {
     testsupport::WriteBytes(tmp.file("f"), bytes);

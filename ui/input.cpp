@@ -7,19 +7,13 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "ui/about.h"
+#include "ui/display.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
 
 namespace ui {
 namespace {
-struct KeyReaderState {
-  uint8_t pendingScan = 0;
-  bool hasPending = false;
-};
-KeyReaderState& Reader() {
-  static KeyReaderState state;
-  return state;
-}
+KeyReaderState& Reader() { return Display().keyReader; }
 }  // namespace
 
 void ResetKeyReader() { Reader() = KeyReaderState{}; }
@@ -85,10 +79,7 @@ void WaitKey(int seconds) {
 
 void Beep() { platform::ActiveConsole().Bell(); }
 
-FormHotkeysState& FormHotkeys() {
-  static FormHotkeysState state;
-  return state;
-}
+FormHotkeysState& FormHotkeys() { return Display().hotkeys; }
 
 char AltKeyCharacter(uint8_t code) { return platform::AltCharacter(code); }
 

@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/display.h"
 #include "ui/screen.h"
 
 namespace ui {
 namespace {
 
-std::vector<ScreenLayer*>& Stack() {
-  static std::vector<ScreenLayer*> stack;
-  return stack;
-}
-
-bool& RebuildFlag() {
-  static bool on = false;
-  return on;
-}
+std::vector<ScreenLayer*>& Stack() { return Display().layers.stack; }
+bool& RebuildFlag() { return Display().layers.rebuilding; }
 
 uint16_t CellOf(const SavedScreen& picture, int x, int y) {
   return picture.cells[size_t(y - 1) * size_t(picture.columns) + size_t(x - 1)];

@@ -6,14 +6,12 @@
 
 #include "config/configrecord.h"
 #include "platform/clock.h"
+#include "ui/display.h"
 #include "ui/input.h"
 
 namespace ui {
 
-ScreenState& Screen() {
-  static ScreenState state;
-  return state;
-}
+ScreenState& Screen() { return Display().screen; }
 
 void ResetScreen(int columns, int rows) {
   ScreenState& s = Screen();

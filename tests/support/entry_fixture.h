@@ -59,10 +59,6 @@ class EntryTest : public BlueWaveTest {
     tempFile = tmp.file("msgtemp.txt");
     platform::SetFieldText(config::Cfg().tempMessageFile, tempFile);
     cwd_ = std::make_unique<ScopedCwd>(tmp.path());
-    config::ResetTranslationTables();
-    entry::Templates() = entry::TemplateContext{};
-    entry::ReplyInAnotherArea() = false;
-    model::TextOptions() = model::TextDisplayOptions{};
 
     ASSERT_EQ(Open(EntryBwPacket()), model::kOpenOk);
     model::CurrentPacket() = std::move(packet);

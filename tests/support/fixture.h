@@ -1,5 +1,5 @@
-// Shared set-up for tests: a headless console, the shipped language and colour files, default settings,
-// a fake clock, and temporary directories.
+// Shared set-up for tests: a fresh program state, a headless console, the shipped language and colour
+// files, default settings, a fake clock, and temporary directories.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "config/colours.h"
 #include "config/configrecord.h"
 #include "config/language.h"
+#include "config/programstate.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/headless_console.h"
@@ -88,22 +89,25 @@ inline void LoadShippedTexts() {
   config::LoadColours(error, SourcePath("data/colors.cfg"));
 }
 
+// A test that starts from the program's state as at the start of a run, whatever ran before it. (The
+// runners' main resets it before every test as well, for the tests without a fixture.)
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { config::ResetProgramState(); }
+};
+
 // A test that draws: headless 80 x 25 console, settings defaults, the shipped texts and colours.
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ProgramTest {
  protected:
   void SetUp() override {
+    ProgramTest::SetUp();
     auto console = std::make_unique<platform::HeadlessConsole>(80, 25);
     console_ = console.get();
     platform::SetActiveConsole(std::move(console));
-    ui::Screen() = ui::ScreenState{};
-    ui::ResetKeyReader();
-    ui::FormHotkeys() = ui::FormHotkeysState{};
-    config::Config() = config::ConfigState{};
     config::SetConfigDefaults(config::Cfg(), "/tmp/corvalind-test/");
     platform::SetFakeClock(1700000000);
     LoadShippedTexts();
   }
-  void TearDown() override { platform::UseRealClock(); }
 
   platform::HeadlessConsole& console() { return *console_; }
   // The row as the program drew it (the cells, not only what was presented).

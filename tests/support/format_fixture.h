@@ -29,19 +29,14 @@ class FormatTest : public ScreenTest {
     std::filesystem::create_directories(data);
     platform::SetFieldText(config::Cfg().workDir, work);
     platform::SetFieldText(config::Cfg().dataDir, data);
-    model::PacketState() = model::OpenPacketState{};
     formats::UsePacketFormat(packetType_);
     model::PacketState().packetBaseName = baseName_;
     model::PacketState().archiverCode = 1;
-    model::HeaderTable() = model::HeaderTableState{};
-    model::CurrentHeader() = model::MessageHeader{};
-    config::ResetPreferences();
   }
+  // The packet closes while its directories are still there.
   void TearDown() override {
     if (packet) packet->Close();
     packet.reset();
-    config::ResetPreferences();
-    ScreenTest::TearDown();
   }
 
   std::string Work(const std::string& name) const { return work + name; }

@@ -57,15 +57,13 @@ class PacketHomeTest : public ScreenTest {
     config::NormaliseConfig(config::Cfg());
     for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts", "scratch"})
       std::filesystem::create_directories(home.file(dir));
-    ResetPacketState();
     packets::Session().browsedDir = Dir(config::Cfg().packetDir);
   }
   void TearDown() override {
     packets::DestroyPacketObject();
     packets::DeleteRestartFile();
-    ResetPacketState();
-    ScreenTest::TearDown();
   }
+  // The open packet's state as at the start of a run, between the cases of one test.
   static void ResetPacketState() {
     model::PacketState() = model::OpenPacketState{};
     model::HeaderTable() = model::HeaderTableState{};

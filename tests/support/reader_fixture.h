@@ -30,9 +30,6 @@ class ReaderTest : public BlueWaveTest {
     BlueWaveTest::SetUp();
     cwd_ = std::make_unique<ScopedCwd>(tmp.path());
     ASSERT_TRUE(ui::WriteKeyBindings(ui::DefaultKeyBindings(), ui::kKeyFileName));
-    reader::Reader() = reader::ReaderState{};
-    model::TextOptions() = model::TextDisplayOptions{};
-    config::ResetTranslationTables();
     SetReadPreferences(false, 0);
   }
   void TearDown() override {
