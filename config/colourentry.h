@@ -149,5 +149,6 @@ enum class ColourEntry : uint8_t {
 };
 
 inline constexpr int kColourEntryCount = 126;
+static_assert(int(ColourEntry::EditorTagline) + 1 == kColourEntryCount, "one name per line of colors.cfg");
 
 }  // namespace config
