@@ -16,7 +16,7 @@ enum class ColourEntry : uint8_t {
     InputField = 6,
     WindowValue = 7,
     MenuBar = 8,
-    EntryColour9 = 9,
+    EntryHelp = 9,  // message entry: key help on the header window's frame
     // List of packets with host information
     HostListFrame = 10,
     HostListTitle = 11,
@@ -58,15 +58,15 @@ enum class ColourEntry : uint8_t {
     DialogHotText = 43,
     DialogDisabled = 44,
     DialogBar = 45,
-    // Message entry
-    EntryColour46 = 46,
-    EntryColour47 = 47,
-    EntryColour48 = 48,
-    EntryColour49 = 49,
-    EntryColour50 = 50,
-    EntryColour51 = 51,
-    EntryColour52 = 52,
-    Unused53 = 53,
+    // Message entry: header window and after-edit menu
+    EntryFrame = 46,
+    EntryTitle = 47,  // also check marks
+    EntryValue = 48,  // also hot letters
+    EntryLabel = 49,
+    EntryField = 50,  // field being edited
+    EntryDisabled = 51,
+    EntrySpare = 52,  // message entry, drawn by nothing yet
+    Unused = 53,  // its line must still be present
     // Title scan (message list) and outbound mail list
     ListClock = 54,
     ListFrame = 55,
@@ -149,5 +149,6 @@ enum class ColourEntry : uint8_t {
 };
 
 inline constexpr int kColourEntryCount = 126;
+static_assert(int(ColourEntry::EditorTagline) + 1 == kColourEntryCount, "one name per line of colors.cfg");
 
 }  // namespace config

@@ -53,13 +53,14 @@ ColourLoadFailure LoadColours(std::string& error, const std::string& fileName) {
   return ColourLoadFailure::None;
 }
 
-uint8_t GetColour(int entry) {
-  if (entry < 0 || entry >= kColourEntryCount) return 0x07;
-  return Table()[entry];
+uint8_t GetColour(ColourEntry entry) {
+  const size_t n = size_t(entry);
+  return n < Table().size() ? Table()[n] : 0x07;
 }
 
-void SetColour(int entry, uint8_t attribute) {
-  if (entry >= 0 && entry < kColourEntryCount) Table()[entry] = attribute;
+void SetColour(ColourEntry entry, uint8_t attribute) {
+  const size_t n = size_t(entry);
+  if (n < Table().size()) Table()[n] = attribute;
 }
 
 }  // namespace config

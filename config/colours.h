@@ -12,8 +12,7 @@ enum class ColourLoadFailure { None, NotFound, LinesMissing };
 
 // Reads the colour file; on failure the message and its kind (which sizes its window).
 ColourLoadFailure LoadColours(std::string& error, const std::string& fileName = "colors.cfg");
-uint8_t GetColour(int entry);
-inline uint8_t GetColour(ColourEntry entry) { return GetColour(int(entry)); }
-void SetColour(int entry, uint8_t attribute);  // tests
+uint8_t GetColour(ColourEntry entry);
+void SetColour(ColourEntry entry, uint8_t attribute);  // tests
 
 }  // namespace config

@@ -51,14 +51,16 @@ struct TextMenu {
 
 bool AskQuit() {
   ui::ScreenGuard guard;
-  TextMenu menu{6, 2, 11, 0, 0, GetColour(35), GetColour(37), GetColour(38), GetColour(39), true, 0, {}};
+  TextMenu menu{6, 2, 11, 0, 0, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorText),
+                GetColour(ColourEntry::ErrorHotText), GetColour(ColourEntry::QuitBar), true, 0, {}};
   int bar = 0;
   guard.Draw([&] {
     int w2 = LongestText(5, 7);
     int h = w2 / 2;
     int c = ui::Screen().columns / 2;
     int x1 = c - h - (w2 % 2) - 2, x2 = c + h + 3;
-    ui::OpenWindow(x1, 10, x2, 13, GetColour(35), GetColour(36), GetLanguageText(5));
+    ui::OpenWindow(x1, 10, x2, 13, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorTitle),
+                   GetLanguageText(5));
     menu.barLeft = x1 + 1;
     menu.barRight = x2 - 1;
     menu.Draw();
@@ -88,9 +90,11 @@ void RunMainMenu() {
   ui::SavedScreen background = ui::SaveScreen();
   int current = 0;
   const int w = LongestText(0, 4) + 10;
-  TextMenu menu{1, 4, 6, 9, w - 1, GetColour(3), GetColour(5), GetColour(7), GetColour(8), false, 10, {}};
+  TextMenu menu{1, 4, 6, 9, w - 1, GetColour(ColourEntry::WindowFrame), GetColour(ColourEntry::WindowText),
+                GetColour(ColourEntry::WindowValue), GetColour(ColourEntry::MenuBar), false, 10, {}};
   auto draw = [&] {
-    ui::OpenWindow(8, 5, w, 10, GetColour(3), GetColour(4), GetLanguageText(0));
+    ui::OpenWindow(8, 5, w, 10, GetColour(ColourEntry::WindowFrame), GetColour(ColourEntry::WindowTitle),
+                   GetLanguageText(0));
     menu.Draw();
     menu.Mark(current);
   };

@@ -51,8 +51,10 @@ void ShowCreatedMessage() {
   ui::ScreenGuard guard;
   guard.Draw([] {
     int c = Centre();
-    ui::OpenWindow(c - 33, 7, c + 33, 11, GetColour(35), GetColour(36), nullptr);
-    ui::PutCentred(9, "Configuration file not found, created new with default settings", GetColour(38));
+    ui::OpenWindow(c - 33, 7, c + 33, 11, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorTitle),
+                   nullptr);
+    ui::PutCentred(9, "Configuration file not found, created new with default settings",
+                   GetColour(ColourEntry::ErrorHotText));
   });
   ui::WaitKey(5);
 }
@@ -81,8 +83,9 @@ void CommandLinePacketMissing(const std::string& name) {
   int c = Centre();
   const std::string text = GetLanguageText(214);
   int h = std::max(int(text.size()) / 2, int(name.size()));
-  ui::OpenWindow(c - h - 2, 7, c + h + 2, 11, GetColour(35), GetColour(36), name.c_str());
-  ui::PutCentred(9, text, GetColour(38));
+  ui::OpenWindow(c - h - 2, 7, c + h + 2, 11, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorTitle),
+                 name.c_str());
+  ui::PutCentred(9, text, GetColour(ColourEntry::ErrorHotText));
   ui::WaitKey(3);
 }
 }  // namespace
@@ -99,8 +102,9 @@ void ShowColourFailure(const std::string& message, bool notFound) {
 
 void ShowHelpScreen() {
   int c = Centre();
-  ui::OpenWindow(c - 32, 7, c + 32, 19, GetColour(40), GetColour(41), "Corvalind/386 v1.00b - Command line help");
-  ui::PutCentred(9, "cor386 [/v] [/c<fname>] [/m] [packet]", GetColour(43));
+  ui::OpenWindow(c - 32, 7, c + 32, 19, GetColour(ColourEntry::DialogFrame), GetColour(ColourEntry::DialogTitle),
+                 "Corvalind/386 v1.00b - Command line help");
+  ui::PutCentred(9, "cor386 [/v] [/c<fname>] [/m] [packet]", GetColour(ColourEntry::DialogHotText));
   static const struct {
     int row;
     const char* text;
@@ -113,7 +117,7 @@ void ShowHelpScreen() {
       {17, "     CorDOS.CFG in this directory."},
       {18, "/m : Accepted for older command lines; it changes nothing."},
   };
-  for (const auto& line : lines) ui::PutText(c - 30, line.row, line.text, GetColour(42));
+  for (const auto& line : lines) ui::PutText(c - 30, line.row, line.text, GetColour(ColourEntry::DialogText));
   ui::ReadFullKey();
 }
 
@@ -121,14 +125,16 @@ namespace {
 // The background every screen stands on, for the screen's size.
 void DrawStartPicture() {
   ui::ScreenState& s = ui::Screen();
-  ui::ClearBox(1, 1, s.columns, 1, GetColour(0));
-  ui::PutCentred(1, " Corvalind/386 v1.00b ", GetColour(0));
-  s.clockAttr = GetColour(1);
+  ui::ClearBox(1, 1, s.columns, 1, GetColour(ColourEntry::TitleBar));
+  ui::PutCentred(1, " Corvalind/386 v1.00b ", GetColour(ColourEntry::TitleBar));
+  s.clockAttr = GetColour(ColourEntry::TitleClock);
   for (int y = 2; y <= s.rows; ++y)
-    for (int x = 1; x <= s.columns; ++x) ui::PutChar(x, y, 177, GetColour(2));
+    for (int x = 1; x <= s.columns; ++x) ui::PutChar(x, y, 177, GetColour(ColourEntry::Background));
   int c = Centre();
-  ui::OpenWindow(c - 35, 15, c + 36, 21, GetColour(3), GetColour(4), kTitle);
-  ui::PutCentred(17, "Blue Wave, QWK, OMEN, SOUP & Hippo v2 Compatible Offline Mail Reader", GetColour(5));
+  ui::OpenWindow(c - 35, 15, c + 36, 21, GetColour(ColourEntry::WindowFrame), GetColour(ColourEntry::WindowTitle),
+                 kTitle);
+  ui::PutCentred(17, "Blue Wave, QWK, OMEN, SOUP & Hippo v2 Compatible Offline Mail Reader",
+                 GetColour(ColourEntry::WindowText));
 }
 }  // namespace
 

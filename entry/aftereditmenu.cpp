@@ -12,6 +12,7 @@
 
 namespace entry {
 
+using config::ColourEntry;
 using config::GetColour;
 using config::GetLanguageText;
 
@@ -65,16 +66,17 @@ class AfterEditMenu {
 
   AfterEdit Run() {
     ui::ScreenGuard screen;
-    ui::OpenWindow(left_, kTop, right_, kTop + 12, GetColour(46), GetColour(47), nullptr);
+    ui::OpenWindow(left_, kTop, right_, kTop + 12, GetColour(ColourEntry::EntryFrame),
+                   GetColour(ColourEntry::EntryTitle), nullptr);
     ui::ScreenState& state = ui::Screen();
-    state.labelAttr = GetColour(49);
-    state.hotAttr = GetColour(48);
+    state.labelAttr = GetColour(ColourEntry::EntryLabel);
+    state.hotAttr = GetColour(ColourEntry::EntryValue);
     std::vector<char> choices;
     for (int i = 0; i < 4; ++i) {
       choices.push_back(ui::PutHotText(left_ + 3, kTop + 1 + i, GetLanguageText(160 + i)));
       if (choices.back() >= 'a' && choices.back() <= 'z') choices.back() = char(choices.back() - 32);
     }
-    ui::PutText(left_ + 3, kTop + 6, GetLanguageText(164), GetColour(49));
+    ui::PutText(left_ + 3, kTop + 6, GetLanguageText(164), GetColour(ColourEntry::EntryLabel));
     DrawOptions();
 
     std::vector<uint32_t>& letters = ui::FormHotkeys().letters;
@@ -107,9 +109,9 @@ class AfterEditMenu {
     for (const MenuOption& o : kMenuOptions) {
       const int x = left_ + o.column, y = kTop + 7 + o.row;
       const bool disabled = Disabled(s_, o.option);
-      ui::PutChar(x, y, CheckMark(Checked(s_.options, o.option)), GetColour(47));
-      state.labelAttr = disabled ? GetColour(51) : GetColour(49);
-      state.hotAttr = disabled ? GetColour(51) : GetColour(48);
+      ui::PutChar(x, y, CheckMark(Checked(s_.options, o.option)), GetColour(ColourEntry::EntryTitle));
+      state.labelAttr = disabled ? GetColour(ColourEntry::EntryDisabled) : GetColour(ColourEntry::EntryLabel);
+      state.hotAttr = disabled ? GetColour(ColourEntry::EntryDisabled) : GetColour(ColourEntry::EntryValue);
       ui::PutHotText(x + 2, y, GetLanguageText(o.text));
     }
   }

@@ -97,14 +97,14 @@ bool ConfirmAbandon() {
 
 }  // namespace
 
-uint8_t EditorLineColourEntry(const std::string& text) {
-  if (text.compare(0, 4, "... ") == 0) return uint8_t(ColourEntry::EditorTagline);
+ColourEntry EditorLineColourEntry(const std::string& text) {
+  if (text.compare(0, 4, "... ") == 0) return ColourEntry::EditorTagline;
   for (size_t i = 0; i < text.size() && i < 7; ++i) {
     const char c = text[i];
     if (c == '\0' || c == '"' || c == '\'' || c == '<') break;
-    if (c == '>') return uint8_t(ColourEntry::EditorQuote);
+    if (c == '>') return ColourEntry::EditorQuote;
   }
-  return uint8_t(ColourEntry::EditorText);
+  return ColourEntry::EditorText;
 }
 
 EditorExit RunInternalEditor(const std::string& fileName) {

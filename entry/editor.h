@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/colourentry.h"
+
 namespace entry {
 
 enum class EditorExit : uint8_t {
@@ -18,6 +20,6 @@ enum class EditorExit : uint8_t {
 EditorExit RunInternalEditor(const std::string& fileName);
 
 // The line's colour class on screen: tagline, quote or plain text (colour entries).
-uint8_t EditorLineColourEntry(const std::string& text);
+config::ColourEntry EditorLineColourEntry(const std::string& text);
 
 }  // namespace entry

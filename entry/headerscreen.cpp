@@ -26,6 +26,7 @@
 
 namespace entry {
 
+using config::ColourEntry;
 using config::GetColour;
 using config::GetLanguageText;
 
@@ -43,13 +44,13 @@ constexpr const char* kBadAddress = "Not a FidoNet address; give it as zone:net/
 constexpr const char* kNoSubject = "The message needs a subject";
 
 // Colours of message entry.
-uint8_t FrameColour() { return GetColour(46); }
-uint8_t TitleColour() { return GetColour(47); }
-uint8_t ValueColour() { return GetColour(48); }
-uint8_t LabelColour() { return GetColour(49); }
-uint8_t FieldColour() { return GetColour(50); }
-uint8_t DisabledColour() { return GetColour(51); }
-uint8_t HelpColour() { return GetColour(9); }
+uint8_t FrameColour() { return GetColour(ColourEntry::EntryFrame); }
+uint8_t TitleColour() { return GetColour(ColourEntry::EntryTitle); }
+uint8_t ValueColour() { return GetColour(ColourEntry::EntryValue); }
+uint8_t LabelColour() { return GetColour(ColourEntry::EntryLabel); }
+uint8_t FieldColour() { return GetColour(ColourEntry::EntryField); }
+uint8_t DisabledColour() { return GetColour(ColourEntry::EntryDisabled); }
+uint8_t HelpColour() { return GetColour(ColourEntry::EntryHelp); }
 
 enum Field : int { kPrivateField = 1, kSenderField, kAddresseeField, kSubjectField, kAddressField };
 
@@ -433,14 +434,17 @@ void ChooseIncludeFile(EntrySession& s) {
   ui::ScreenGuard screen;
   const int c = ui::Screen().columns / 2;
   const int y = 12;
-  ui::OpenWindow(c - 36, y - 2, c + 36, y + 2, GetColour(40), GetColour(41), GetLanguageText(165));
-  PutFrameText(c - 36, c + 36, y + 2, " " + std::string(GetLanguageText(166)) + " ", GetColour(41));
+  ui::OpenWindow(c - 36, y - 2, c + 36, y + 2, GetColour(ColourEntry::DialogFrame), GetColour(ColourEntry::DialogTitle),
+                 GetLanguageText(165));
+  PutFrameText(c - 36, c + 36, y + 2, " " + std::string(GetLanguageText(166)) + " ",
+               GetColour(ColourEntry::DialogTitle));
   const std::string prompt = GetLanguageText(167);
-  ui::PutText(c - 34, y, prompt, GetColour(42));
+  ui::PutText(c - 34, y, prompt, GetColour(ColourEntry::DialogText));
   const int x = c - 33 + int(prompt.size());
   std::string name = s.options.includeFile;
   const ui::EditLineResult result =
-      ui::EditLine(x, y, 255, std::max(1, c + 34 - x), name, 0, GetColour(6), GetColour(43), GetColour(42));
+      ui::EditLine(x, y, 255, std::max(1, c + 34 - x), name, 0, GetColour(ColourEntry::InputField),
+                   GetColour(ColourEntry::DialogHotText), GetColour(ColourEntry::DialogText));
   s.options.includeFile.clear();
   if (result == ui::kEditEsc || name.empty()) return;
   if (platform::FileSize(name) < 0) {

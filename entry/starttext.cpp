@@ -24,6 +24,7 @@
 
 namespace entry {
 
+using config::ColourEntry;
 using config::GetLanguageText;
 
 namespace {
@@ -125,8 +126,9 @@ bool AskEditText() {
   const std::string question = GetLanguageText(173);
   const int c = ui::Screen().columns / 2;
   const int half = int(question.size()) / 2 + 3;
-  ui::OpenWindow(c - half, 11, c + half, 13, config::GetColour(40), config::GetColour(41), nullptr);
-  ui::PutCentred(12, question, config::GetColour(42));
+  ui::OpenWindow(c - half, 11, c + half, 13, config::GetColour(ColourEntry::DialogFrame),
+                 config::GetColour(ColourEntry::DialogTitle), nullptr);
+  ui::PutCentred(12, question, config::GetColour(ColourEntry::DialogText));
   const std::string answers = GetLanguageText(174);
   auto upper = [](int ch) { return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; };
   const int yes = answers.size() > 0 ? upper(uint8_t(answers[0])) : 'Y';

@@ -16,6 +16,9 @@
 #include "ui/shell.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 constexpr uint8_t kCheckMark = 251;
@@ -36,7 +39,8 @@ constexpr Option kOptions[] = {
 void DrawChecks(int x) {
   const CloseOptions& options = Session().closeOptions;
   for (const Option& option : kOptions)
-    ui::PutChar(x + 1, option.row, options.*option.flag ? kCheckMark : ' ', config::GetColour(7));
+    ui::PutChar(x + 1, option.row, options.*option.flag ? kCheckMark : ' ',
+                config::GetColour(ColourEntry::WindowValue));
 }
 
 void EditDescription() {
@@ -44,9 +48,11 @@ void EditDescription() {
   ui::ScreenGuard guard;
   int c = ui::Screen().columns / 2;
   std::string title = config::FormatLanguageText(53, model::PacketState().packetFileName);
-  ui::OpenWindow(c - 36, 11, c + 37, 15, config::GetColour(40), config::GetColour(41), title.c_str());
-  ui::EditLineResult result = ui::EditLine(c - 34, 13, 70, 70, options.descriptionText, 0, config::GetColour(6),
-                                           config::GetColour(6), config::GetColour(43));
+  ui::OpenWindow(c - 36, 11, c + 37, 15, config::GetColour(ColourEntry::DialogFrame),
+                 config::GetColour(ColourEntry::DialogTitle), title.c_str());
+  ui::EditLineResult result =
+      ui::EditLine(c - 34, 13, 70, 70, options.descriptionText, 0, config::GetColour(ColourEntry::InputField),
+                   config::GetColour(ColourEntry::InputField), config::GetColour(ColourEntry::DialogHotText));
   options.hasDescription = result != ui::kEditEsc && !options.descriptionText.empty();
 }
 
@@ -68,20 +74,21 @@ void EditNewName() {
                         int(label.size() + name.size()), width + 2});
   inner = std::min(inner, columns - 6);
   const int half = inner / 2 + 2;
-  ui::OpenWindow(c - half, 11, c + half + 1, 16, config::GetColour(40), config::GetColour(41),
-                 config::GetLanguageText(54));
+  ui::OpenWindow(c - half, 11, c + half + 1, 16, config::GetColour(ColourEntry::DialogFrame),
+                 config::GetColour(ColourEntry::DialogTitle), config::GetLanguageText(54));
   const int x = std::max(c - half + 2, ui::CentredColumn(label.size() + name.size()));
-  ui::PutText(x, 13, label, config::GetColour(42));
+  ui::PutText(x, 13, label, config::GetColour(ColourEntry::DialogText));
   ui::PutText(x + int(label.size()), 13, name.substr(0, size_t(std::max(0, c + half - x - int(label.size())))),
-              config::GetColour(43));
+              config::GetColour(ColourEntry::DialogHotText));
 
   ui::FormHotkeysState saved = ui::FormHotkeys();
   ui::FormHotkeys() = ui::FormHotkeysState{};
   std::string edited = options.newName;
   ui::EditLineResult result;
   for (;;) {
-    result = ui::EditLine(c - width / 2, 14, kLongestName, width, edited, ui::kEditFormMode, config::GetColour(6),
-                          config::GetColour(6), config::GetColour(43));
+    result = ui::EditLine(c - width / 2, 14, kLongestName, width, edited, ui::kEditFormMode,
+                          config::GetColour(ColourEntry::InputField), config::GetColour(ColourEntry::InputField),
+                          config::GetColour(ColourEntry::DialogHotText));
     if (result == ui::kEditEsc || edited.empty() || IsNewNameAccepted(edited)) break;
     ui::ErrorBox("\"" + edited + "\" is not a plain file name");
     // Back with the cursor after the refused name.
@@ -132,17 +139,18 @@ bool AskCloseOptions() {
           2;
   int c = ui::Screen().columns / 2;
   ui::ScreenGuard guard;
-  ui::OpenWindow(c - w - 4, 9, c + w + 5, 19, config::GetColour(3), config::GetColour(4), nullptr);
+  ui::OpenWindow(c - w - 4, 9, c + w + 5, 19, config::GetColour(ColourEntry::WindowFrame),
+                 config::GetColour(ColourEntry::WindowTitle), nullptr);
   int x = ui::CentredColumn(heading.size() + name.size());
-  ui::PutText(x, 10, heading, config::GetColour(5));
-  ui::PutText(x + int(heading.size()), 10, name, config::GetColour(7));
+  ui::PutText(x, 10, heading, config::GetColour(ColourEntry::WindowText));
+  ui::PutText(x + int(heading.size()), 10, name, config::GetColour(ColourEntry::WindowValue));
 
   const int boxColumn = c - w;
   char hot[std::size(kOptions)] = {};
-  ui::Screen().labelAttr = config::GetColour(5);
-  ui::Screen().hotAttr = config::GetColour(7);
+  ui::Screen().labelAttr = config::GetColour(ColourEntry::WindowText);
+  ui::Screen().hotAttr = config::GetColour(ColourEntry::WindowValue);
   for (size_t i = 0; i < std::size(kOptions); ++i) {
-    ui::PutText(boxColumn, kOptions[i].row, "[ ]", config::GetColour(5));
+    ui::PutText(boxColumn, kOptions[i].row, "[ ]", config::GetColour(ColourEntry::WindowText));
     hot[i] = ui::PutHotText(boxColumn + 4, kOptions[i].row, config::GetLanguageText(kOptions[i].text));
   }
   auto optionOf = [&](uint8_t ch) -> int {

@@ -24,6 +24,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 std::string Dir(const char (&field)[256]) { return platform::FieldText(field); }
@@ -59,13 +62,14 @@ void DeleteFormatWorkFiles() {
 void ShowReplyPacketNotFound() {
   ui::ScreenGuard guard;
   int c = ui::Screen().columns / 2;
-  ui::OpenWindow(c - 30, 6, c + 31, 14, config::GetColour(35), config::GetColour(36), "Packet not found!");
+  ui::OpenWindow(c - 30, 6, c + 31, 14, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), "Packet not found!");
   static const char* const kLines[] = {"Reply packet not found, you possibly have invalid packer",
                                        "command line. Old reply packet is left in upload",
                                        "directory and work directory not erased. You can edit",
                                        "your settings and come back to try if is works now."};
-  for (int i = 0; i < 4; ++i) ui::PutCentred(8 + i, kLines[i], config::GetColour(37));
-  ui::PutCentred(13, "Press any key to continue", config::GetColour(38));
+  for (int i = 0; i < 4; ++i) ui::PutCentred(8 + i, kLines[i], config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(13, "Press any key to continue", config::GetColour(ColourEntry::ErrorHotText));
   ui::ReadFullKey();
 }
 

@@ -20,6 +20,7 @@
 namespace packets {
 namespace {
 
+using config::ColourEntry;
 using config::GetColour;
 
 // Where the board's name starts in the information block, and how much of it is shown.
@@ -38,14 +39,16 @@ void ShowPleaseWait() {
   const std::string text = config::GetLanguageText(293);
   int middle = ui::Screen().columns / 2;
   int half = int(text.size()) / 2;
-  ui::OpenWindow(middle - half - 3, 10, middle + half + 3, 12, GetColour(40), GetColour(41), nullptr);
-  ui::PutCentred(11, text, GetColour(42));
+  ui::OpenWindow(middle - half - 3, 10, middle + half + 3, 12, GetColour(ColourEntry::DialogFrame),
+                 GetColour(ColourEntry::DialogTitle), nullptr);
+  ui::PutCentred(11, text, GetColour(ColourEntry::DialogText));
 }
 
 void ShowNoPackets() {
   int middle = ui::Screen().columns / 2;
-  ui::OpenWindow(middle - 15, 10, middle + 15, 14, GetColour(35), GetColour(36), nullptr);
-  ui::PutCentred(12, "No mail packets found", GetColour(38));
+  ui::OpenWindow(middle - 15, 10, middle + 15, 14, GetColour(ColourEntry::ErrorFrame),
+                 GetColour(ColourEntry::ErrorTitle), nullptr);
+  ui::PutCentred(12, "No mail packets found", GetColour(ColourEntry::ErrorHotText));
   ui::WaitKey(2);
 }
 
@@ -103,20 +106,21 @@ std::optional<std::string> ChooseHostPacket(bool markIniFiles) {
     const int count = int(entries.size());
     const int visible = std::min(count, ui::Screen().rows - 7);
     if (visible < 1) return std::nullopt;
-    ui::OpenWindow(36, 5, 77, visible + 6, GetColour(10), GetColour(11), config::GetLanguageText(292));
+    ui::OpenWindow(36, 5, 77, visible + 6, GetColour(ColourEntry::HostListFrame), GetColour(ColourEntry::HostListTitle),
+                   config::GetLanguageText(292));
     int top = 0, bar = 0;  // first entry shown, bar row counted from 0
     auto drawRow = [&](int row) {
       const int y = 6 + row;
-      ui::ClearBox(37, y, 76, y, GetColour(10));
+      ui::ClearBox(37, y, 76, y, GetColour(ColourEntry::HostListFrame));
       const HostInfoEntry& entry = entries[size_t(top + row)];
-      if (entry.mark) ui::PutChar(37, y, '*', GetColour(13));
-      ui::PutText(38, y, std::string_view(entry.baseName).substr(0, 8), GetColour(12));
-      ui::PutText(47, y, entry.hostDescription, GetColour(13));
+      if (entry.mark) ui::PutChar(37, y, '*', GetColour(ColourEntry::HostListDescription));
+      ui::PutText(38, y, std::string_view(entry.baseName).substr(0, 8), GetColour(ColourEntry::HostListName));
+      ui::PutText(47, y, entry.hostDescription, GetColour(ColourEntry::HostListDescription));
     };
     auto drawAll = [&] {
       for (int row = 0; row < visible; ++row) drawRow(row);
     };
-    auto markBar = [&] { ui::SetBoxAttr(37, 6 + bar, 76, 6 + bar, GetColour(14)); };
+    auto markBar = [&] { ui::SetBoxAttr(37, 6 + bar, 76, 6 + bar, GetColour(ColourEntry::HostListBar)); };
     drawAll();
     bool rebuild = false;
     while (!rebuild) {
@@ -186,22 +190,24 @@ bool DeleteHostFiles(const HostInfoEntry& entry) {
   const int x1 = ui::Screen().columns / 2 - inner / 2 - 3;
   const int x2 = x1 + inner + 5;
   ui::ScreenGuard guard;
-  ui::OpenWindow(x1, 11, x2, 17, GetColour(40), GetColour(41), "Delete what?");
+  ui::OpenWindow(x1, 11, x2, 17, GetColour(ColourEntry::DialogFrame), GetColour(ColourEntry::DialogTitle),
+                 "Delete what?");
   const int box = x1 + 3;
   ui::ScreenState& screen = ui::Screen();
   for (int i = 0; i < 3; ++i) {
     Choice& choice = choices[i];
     const int y = 13 + i;
-    uint8_t attr = GetColour(choice.enabled ? 42 : 44);
+    uint8_t attr = GetColour(choice.enabled ? ColourEntry::DialogText : ColourEntry::DialogDisabled);
     ui::PutText(box, y, "[ ]", attr);
     screen.labelAttr = attr;
-    screen.hotAttr = GetColour(choice.enabled ? 43 : 44);
+    screen.hotAttr = GetColour(choice.enabled ? ColourEntry::DialogHotText : ColourEntry::DialogDisabled);
     choice.hot = char(std::toupper(static_cast<unsigned char>(ui::PutHotText(box + 4, y, choice.text))));
     ui::PutText(box + 4 + int(ui::HotTextPlain(choice.text).size()) + 1, y, choice.name, attr);
   }
   for (;;) {
     for (int i = 0; i < 3; ++i)
-      ui::PutChar(box + 1, 13 + i, choices[i].marked ? 251 : ' ', GetColour(choices[i].enabled ? 42 : 44));
+      ui::PutChar(box + 1, 13 + i, choices[i].marked ? 251 : ' ',
+                  GetColour(choices[i].enabled ? ColourEntry::DialogText : ColourEntry::DialogDisabled));
     ui::Key key = ui::ReadFullKey();
     if (!key.Extended() && key.ch == ui::kEsc) return false;
     if (!key.Extended() && key.ch == ui::kEnter) break;

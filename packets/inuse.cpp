@@ -13,6 +13,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 std::string WorkDir() { return platform::FieldText(config::Cfg().workDir); }
@@ -23,9 +26,10 @@ void ShowInUse(const std::string& text) {
   int w = int(std::max(text.size(), prompt.size()));
   int c = ui::Screen().columns / 2;
   ui::ScreenGuard guard;
-  ui::OpenWindow(c - w / 2 - 2, 5, c + w / 2 + 2, 11, config::GetColour(35), config::GetColour(36), nullptr);
-  ui::PutCentred(7, text, config::GetColour(37));
-  ui::PutCentred(9, prompt, config::GetColour(38));
+  ui::OpenWindow(c - w / 2 - 2, 5, c + w / 2 + 2, 11, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), nullptr);
+  ui::PutCentred(7, text, config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(9, prompt, config::GetColour(ColourEntry::ErrorHotText));
   ui::ReadFullKey();
 }
 
@@ -43,11 +47,13 @@ void ShowAlreadyRunning() {
   const int room = ui::Screen().columns - 12;
   const std::string where = dir.size() > size_t(room) ? "..." + dir.substr(dir.size() - size_t(room - 3)) : dir;
   ui::ScreenGuard guard;
-  ui::OpenWindow(c - 34, 8, c + 35, 15, config::GetColour(35), config::GetColour(36), "Error!");
-  ui::PutCentred(10, "Corvalind/386 is already running on this installation:", config::GetColour(37));
-  ui::PutCentred(11, "another copy holds its work directory", config::GetColour(37));
-  ui::PutCentred(12, where, config::GetColour(37));
-  ui::PutCentred(14, config::GetLanguageText(32), config::GetColour(38));
+  ui::OpenWindow(c - 34, 8, c + 35, 15, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), "Error!");
+  ui::PutCentred(10, "Corvalind/386 is already running on this installation:",
+                 config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(11, "another copy holds its work directory", config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(12, where, config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(14, config::GetLanguageText(32), config::GetColour(ColourEntry::ErrorHotText));
   ui::ReadFullKey();
 }
 

@@ -17,6 +17,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 enum ConfigEntry { kAreaChanges, kKeywords, kFilters, kMacros, kOptions, kLeave };
@@ -24,17 +27,18 @@ enum ConfigEntry { kAreaChanges, kKeywords, kFilters, kMacros, kOptions, kLeave 
 // The menu window at rows 14 to 21, until it is left with Esc or its last entry.
 void RunConfigMenu() {
   const int w = config::LongestText(227, 232);
-  ui::OpenWindow(5, 14, w + 9, 21, config::GetColour(3), config::GetColour(4), nullptr);
+  ui::OpenWindow(5, 14, w + 9, 21, config::GetColour(ColourEntry::WindowFrame),
+                 config::GetColour(ColourEntry::WindowTitle), nullptr);
   TextMenu menu;
   for (int text = 227; text <= 232; ++text) menu.texts.push_back(text);
   menu.firstRow = 15;
   menu.column = 7;
   menu.barLeft = 6;
   menu.barRight = w + 8;
-  menu.backAttr = config::GetColour(3);
-  menu.labelAttr = config::GetColour(5);
-  menu.hotAttr = config::GetColour(7);
-  menu.barAttr = config::GetColour(8);
+  menu.backAttr = config::GetColour(ColourEntry::WindowFrame);
+  menu.labelAttr = config::GetColour(ColourEntry::WindowText);
+  menu.hotAttr = config::GetColour(ColourEntry::WindowValue);
+  menu.barAttr = config::GetColour(ColourEntry::MenuBar);
   int bar = 0;
   for (;;) {
     menu.Draw();
@@ -65,11 +69,11 @@ bool AskYesNo(const std::string& question) {
   const int length = int(question.size()) + 3;  // the question, two blanks and the yes letter
   const int c = ui::Screen().columns / 2;
   const int x1 = std::max(1, c - length / 2 - 3);
-  ui::OpenWindow(x1, 12, std::min(ui::Screen().columns, x1 + length + 5), 16, config::GetColour(40),
-                 config::GetColour(41), nullptr);
+  ui::OpenWindow(x1, 12, std::min(ui::Screen().columns, x1 + length + 5), 16,
+                 config::GetColour(ColourEntry::DialogFrame), config::GetColour(ColourEntry::DialogTitle), nullptr);
   const int x = x1 + 3;
-  ui::PutText(x, 14, question + "  ", config::GetColour(42));
-  ui::PutChar(x + length - 1, 14, uint8_t(yes), config::GetColour(43));
+  ui::PutText(x, 14, question + "  ", config::GetColour(ColourEntry::DialogText));
+  ui::PutChar(x + length - 1, 14, uint8_t(yes), config::GetColour(ColourEntry::DialogHotText));
   ui::SetCursor(x + length - 1, 14);
   ui::SetCursorShape(platform::CursorShape::Underline);
   for (;;) {
@@ -117,7 +121,7 @@ void OfflineConfiguration(int x1, int y1, int x2, int y2) {
   if (!EnsureRepliesLoaded()) return;
   if (!model::CurrentPacket()) return;
   ui::ScreenGuard guard;
-  ui::SetBoxAttr(x1, y1, x2, y2, config::GetColour(5));
+  ui::SetBoxAttr(x1, y1, x2, y2, config::GetColour(ColourEntry::WindowText));
   switch (model::CurrentFormat().offlineConfig) {
     case model::OfflineConfigKind::kDoorMenu: EditOfflineConfig(); break;
     case model::OfflineConfigKind::kAreaChanges: EditAreaChanges(); break;

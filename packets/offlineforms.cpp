@@ -20,6 +20,8 @@
 #include "ui/shell.h"
 
 namespace packets {
+
+using config::ColourEntry;
 namespace {
 
 using config::GetColour;
@@ -35,7 +37,7 @@ std::string Title(int text) { return ui::HotTextPlain(config::GetLanguageText(te
 // Edits the values one field below the other from (x, firstRow) until Esc: Enter and Down go to the
 // next field, Up to the one before; the last and the first field hold the cursor.
 void EditFields(std::vector<std::string>& values, int x, int firstRow, int maxLength, uint16_t flags) {
-  const uint8_t textAttr = GetColour(7), fillAttr = GetColour(5);
+  const uint8_t textAttr = GetColour(ColourEntry::WindowValue), fillAttr = GetColour(ColourEntry::WindowText);
   for (size_t i = 0; i < values.size(); ++i) {
     ui::ClearBox(x, firstRow + int(i), x + maxLength - 1, firstRow + int(i), fillAttr);
     ui::PutText(x, firstRow + int(i), values[i], fillAttr);
@@ -57,7 +59,8 @@ void EditTenWords(std::vector<std::string> DoorSettings::*member, int titleText)
   if (!door) return;
   ui::ScreenGuard guard;
   DoorSettings settings = door->Settings();
-  ui::OpenWindow(29, 4, 52, 15, GetColour(3), GetColour(4), Title(titleText).c_str());
+  ui::OpenWindow(29, 4, 52, 15, GetColour(ColourEntry::WindowFrame), GetColour(ColourEntry::WindowTitle),
+                 Title(titleText).c_str());
   EditFields(settings.*member, 31, 5, int(DoorSettings::kWordLength), 0);
   door->StoreSettings(settings);
 }
@@ -82,12 +85,14 @@ bool AskPasswordLine(int text, std::string& answer) {
   ui::ScreenGuard guard;
   const int width = std::max(20, config::LongestText(216, 218));
   const int c = ui::Screen().columns / 2;
-  ui::OpenWindow(c - width / 2 - 3, 10, c + width / 2 + 3, 14, GetColour(40), GetColour(41), nullptr);
-  ui::PutCentred(11, config::GetLanguageText(text), GetColour(42));
+  ui::OpenWindow(c - width / 2 - 3, 10, c + width / 2 + 3, 14, GetColour(ColourEntry::DialogFrame),
+                 GetColour(ColourEntry::DialogTitle), nullptr);
+  ui::PutCentred(11, config::GetLanguageText(text), GetColour(ColourEntry::DialogText));
   answer.clear();
   const int x = ui::CentredColumn(20);
   return ui::EditLine(x, 13, 20, 20, answer, ui::kEditPassword | ui::kEditUpperCase | ui::kEditNoMarkers,
-                      GetColour(7), GetColour(5), GetColour(5)) != ui::kEditEsc;
+                      GetColour(ColourEntry::WindowValue), GetColour(ColourEntry::WindowText),
+                      GetColour(ColourEntry::WindowText)) != ui::kEditEsc;
 }
 
 // The password dialog; the password in clear form, changed when the user gave the old one (if any)
@@ -120,8 +125,8 @@ class OptionsScreen {
     for (int text : kOptionTexts) width = std::max(width, int(Title(text).size()));
     valueColumn_ = kOptionsLeft + 2 + width;
     right_ = valueColumn_ + 7;
-    ui::OpenWindow(kOptionsLeft, kOptionsTop, right_, kOptionsBottom, GetColour(3), GetColour(4),
-                   Title(231).c_str());
+    ui::OpenWindow(kOptionsLeft, kOptionsTop, right_, kOptionsBottom, GetColour(ColourEntry::WindowFrame),
+                   GetColour(ColourEntry::WindowTitle), Title(231).c_str());
     for (;;) {
       Draw();
       const ui::Key key = ui::ReadFullKey();
@@ -171,11 +176,11 @@ class OptionsScreen {
   }
 
   void Draw() {
-    ui::Screen().labelAttr = GetColour(5);
-    ui::Screen().hotAttr = GetColour(7);
+    ui::Screen().labelAttr = GetColour(ColourEntry::WindowText);
+    ui::Screen().hotAttr = GetColour(ColourEntry::WindowValue);
     for (int i = 0; i < kOptionCount; ++i) {
       const int row = kOptionRows[i];
-      ui::ClearBox(kOptionsLeft + 1, row, right_ - 1, row, GetColour(3));
+      ui::ClearBox(kOptionsLeft + 1, row, right_ - 1, row, GetColour(ColourEntry::WindowFrame));
       hot_[i] = ui::PutHotText(kOptionsLeft + 2, row, config::GetLanguageText(kOptionTexts[i]));
       std::string value;
       if (row < kPasswordRow)
@@ -184,8 +189,8 @@ class OptionsScreen {
         value = "******";
       else
         value = kTypeNames[type_()];
-      ui::PutText(valueColumn_, row, value, GetColour(7));
-      if (i == bar_) ui::SetBoxAttr(kOptionsLeft + 1, row, right_ - 1, row, GetColour(8));
+      ui::PutText(valueColumn_, row, value, GetColour(ColourEntry::WindowValue));
+      if (i == bar_) ui::SetBoxAttr(kOptionsLeft + 1, row, right_ - 1, row, GetColour(ColourEntry::MenuBar));
     }
   }
 
@@ -207,7 +212,8 @@ void EditMacros() {
   if (!door) return;
   ui::ScreenGuard guard;
   DoorSettings settings = door->Settings();
-  ui::OpenWindow(1, 4, 80, 8, GetColour(3), GetColour(4), Title(230).c_str());
+  ui::OpenWindow(1, 4, 80, 8, GetColour(ColourEntry::WindowFrame), GetColour(ColourEntry::WindowTitle),
+                 Title(230).c_str());
   EditFields(settings.macros, 2, 5, int(DoorSettings::kMacroLength), ui::kEditUpperCase);
   door->StoreSettings(settings);
 }

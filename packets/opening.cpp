@@ -31,6 +31,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 std::string WorkDir() { return platform::FieldText(config::Cfg().workDir); }
@@ -96,11 +99,14 @@ void ShowPatternNameRefused(const std::string& packetFileName) {
   if (int(name.size()) > room) name = name.substr(0, size_t(room - 1)) + char(175);
   const int c = s.columns / 2;
   ui::ScreenGuard guard;
-  ui::OpenWindow(c - 34, 9, c + 35, 16, config::GetColour(35), config::GetColour(36), "Error!");
-  ui::PutCentred(10, name, config::GetColour(38));
-  ui::PutCentred(12, "The name holds '*', '?' or '[', which the archiver set up for this", config::GetColour(37));
-  ui::PutCentred(13, "packet could take as a pattern. Rename the file to open it.", config::GetColour(37));
-  ui::PutCentred(15, config::GetLanguageText(32), config::GetColour(38));
+  ui::OpenWindow(c - 34, 9, c + 35, 16, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), "Error!");
+  ui::PutCentred(10, name, config::GetColour(ColourEntry::ErrorHotText));
+  ui::PutCentred(12, "The name holds '*', '?' or '[', which the archiver set up for this",
+                 config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(13, "packet could take as a pattern. Rename the file to open it.",
+                 config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(15, config::GetLanguageText(32), config::GetColour(ColourEntry::ErrorHotText));
   ui::ReadFullKey();
 }
 
@@ -141,9 +147,10 @@ void ShowOpenFailure(int result) {
       break;
   }
   ui::ScreenGuard guard;
-  ui::OpenWindow(w.left, 10, w.right, w.bottom, config::GetColour(35), config::GetColour(36), w.title);
+  ui::OpenWindow(w.left, 10, w.right, w.bottom, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), w.title);
   for (int i = 0; i < 2; ++i)
-    if (w.lines[i]) ui::PutCentred(12 + i, w.lines[i], config::GetColour(37));
+    if (w.lines[i]) ui::PutCentred(12 + i, w.lines[i], config::GetColour(ColourEntry::ErrorText));
   ui::WaitKey(5);
 }
 

@@ -22,6 +22,7 @@
 namespace packets {
 namespace {
 
+using config::ColourEntry;
 using config::GetColour;
 
 int CompareNoCase(std::string_view a, std::string_view b) {
@@ -101,13 +102,14 @@ struct ListScreen {
   }
 
   void DrawRow(int y, int item) {
-    ui::ClearBox(4, y, 77, y, GetColour(18));
+    ui::ClearBox(4, y, 77, y, GetColour(ColourEntry::PacketListRow));
     if (item < 1 || size_t(item) > entries.size()) return;
-    ui::ClearBox(1, BottomRow(), ui::Screen().columns, BottomRow(), GetColour(2));
+    ui::ClearBox(1, BottomRow(), ui::Screen().columns, BottomRow(), GetColour(ColourEntry::Background));
     const PacketListEntry& entry = entries[size_t(item) - 1];
     PacketInfo record{};
     bool hasRecord = ReadRecord(entry, record);
-    uint8_t nameAttr = GetColour(hasRecord && record.keptUnpacked ? 19 : 18);
+    uint8_t nameAttr =
+        GetColour(hasRecord && record.keptUnpacked ? ColourEntry::PacketListUnpacked : ColourEntry::PacketListRow);
     bool dateShown = true;
     if (entry.baseName.size() <= 8 && entry.extension.size() <= 3) {
       ui::PutText(5, y, entry.baseName, nameAttr);
@@ -119,37 +121,39 @@ struct ListScreen {
       ui::PutText(5, y, FitName(name, kLongNameWidth), nameAttr);
       dateShown = name.size() <= kNameWidth;
     }
-    if (dateShown) ui::PutText(20, y, config::FormatFileDate(entry.fileTime), GetColour(20));
-    ui::PutChar(47, y, ui::kFrameVertical, GetColour(15));
+    if (dateShown) ui::PutText(20, y, config::FormatFileDate(entry.fileTime), GetColour(ColourEntry::PacketListDate));
+    ui::PutChar(47, y, ui::kFrameVertical, GetColour(ColourEntry::PacketListFrame));
     if (entry.IsDirectory()) {
-      ui::PutText(41, y, "<DIR>", GetColour(21));
+      ui::PutText(41, y, "<DIR>", GetColour(ColourEntry::PacketListSize));
     } else {
       char size[24];
       std::snprintf(size, sizeof size, "%10lu", static_cast<unsigned long>(entry.fileSize));
-      ui::PutText(36, y, size, GetColour(21));
+      ui::PutText(36, y, size, GetColour(ColourEntry::PacketListSize));
     }
     if (!hasRecord) {
-      ui::PutText(49, y, kStatisticsPlaceholder, GetColour(22));
+      ui::PutText(49, y, kStatisticsPlaceholder, GetColour(ColourEntry::PacketListNoStats));
       return;
     }
     char number[16];
     std::snprintf(number, sizeof number, "%5u", unsigned(record.totalMessages));
-    ui::PutText(49, y, number, GetColour(23));
+    ui::PutText(49, y, number, GetColour(ColourEntry::PacketListMessages));
     std::snprintf(number, sizeof number, "%5u", unsigned(record.personalMessages));
-    ui::PutText(55, y, number, GetColour(24));
+    ui::PutText(55, y, number, GetColour(ColourEntry::PacketListPersonal));
     std::snprintf(number, sizeof number, "%3d%%", int(record.percentRead));
-    ui::PutText(61, y, number, GetColour(25));
-    ui::PutText(67, y, FormatLabel(record.packetType), GetColour(26));
-    ui::PutText(73, y, entry.replyExists ? "Yes" : "No ", GetColour(27));
-    ui::PutText(1, BottomRow(), platform::FieldText(record.description), GetColour(2));
+    ui::PutText(61, y, number, GetColour(ColourEntry::PacketListPercent));
+    ui::PutText(67, y, FormatLabel(record.packetType), GetColour(ColourEntry::PacketListFormat));
+    ui::PutText(73, y, entry.replyExists ? "Yes" : "No ", GetColour(ColourEntry::PacketListReply));
+    ui::PutText(1, BottomRow(), platform::FieldText(record.description), GetColour(ColourEntry::Background));
   }
 
   void DrawFrame() {
     int rows = ui::Screen().rows;
-    ui::OpenWindow(3, 3, 78, rows - 2, GetColour(15), GetColour(16), config::GetLanguageText(9));
-    ui::PutCentred(rows - 2, std::string(" ") + config::GetLanguageText(321) + " ", GetColour(16));
-    ui::PutText(5, 4, config::GetLanguageText(10), GetColour(17));
-    ui::DrawSeparator(3, 78, 5, GetColour(15));
+    ui::OpenWindow(3, 3, 78, rows - 2, GetColour(ColourEntry::PacketListFrame), GetColour(ColourEntry::PacketListTitle),
+                   config::GetLanguageText(9));
+    ui::PutCentred(rows - 2, std::string(" ") + config::GetLanguageText(321) + " ",
+                   GetColour(ColourEntry::PacketListTitle));
+    ui::PutText(5, 4, config::GetLanguageText(10), GetColour(ColourEntry::PacketListHeading));
+    ui::DrawSeparator(3, 78, 5, GetColour(ColourEntry::PacketListFrame));
   }
 
   void Collect() {
@@ -194,15 +198,15 @@ struct ListScreen {
     const std::string shownReply = replyName.empty() ? std::string("(none)") : FitName(replyName, widest);
     int length = NamedByBoardId(record.packetType) ? 12 : int(shownName.size());
     ui::ScreenGuard guard;
-    ui::OpenWindow(32 - length / 2, 10, length % 2 + length / 2 + 58, 15, GetColour(40), GetColour(41),
-                   config::GetLanguageText(29));
+    ui::OpenWindow(32 - length / 2, 10, length % 2 + length / 2 + 58, 15, GetColour(ColourEntry::DialogFrame),
+                   GetColour(ColourEntry::DialogTitle), config::GetLanguageText(29));
     const int box = 35 - length / 2;
     ui::ScreenState& screen = ui::Screen();
     auto drawEntry = [&](int y, int text, const std::string& name, bool enabled) {
-      uint8_t attr = GetColour(enabled ? 42 : 44);
+      uint8_t attr = GetColour(enabled ? ColourEntry::DialogText : ColourEntry::DialogDisabled);
       ui::PutText(box, y, "[ ]", attr);
       screen.labelAttr = attr;
-      screen.hotAttr = GetColour(enabled ? 43 : 44);
+      screen.hotAttr = GetColour(enabled ? ColourEntry::DialogHotText : ColourEntry::DialogDisabled);
       char hot = ui::PutHotText(box + 4, y, config::GetLanguageText(text));
       ui::PutText(box + 4 + int(ui::HotTextPlain(config::GetLanguageText(text)).size()), y, name, attr);
       return char(std::toupper(static_cast<unsigned char>(hot)));
@@ -211,8 +215,9 @@ struct ListScreen {
     char replyHot = drawEntry(13, 31, shownReply, replyEnabled);
     bool marks[2] = {true, false};
     auto drawMarks = [&] {
-      ui::PutChar(box + 1, 12, marks[0] ? 251 : ' ', GetColour(42));
-      ui::PutChar(box + 1, 13, marks[1] ? 251 : ' ', GetColour(replyEnabled ? 42 : 44));
+      ui::PutChar(box + 1, 12, marks[0] ? 251 : ' ', GetColour(ColourEntry::DialogText));
+      ui::PutChar(box + 1, 13, marks[1] ? 251 : ' ',
+                  GetColour(replyEnabled ? ColourEntry::DialogText : ColourEntry::DialogDisabled));
     };
     for (;;) {
       drawMarks();
@@ -245,8 +250,9 @@ struct ListScreen {
       const std::string text = config::GetLanguageText(38);
       int middle = ui::Screen().columns / 2;
       int half = int(text.size()) / 2;
-      ui::OpenWindow(middle - half - 3, 10, middle + half + 3, 12, GetColour(35), GetColour(36), nullptr);
-      ui::PutCentred(11, text, GetColour(38));
+      ui::OpenWindow(middle - half - 3, 10, middle + half + 3, 12, GetColour(ColourEntry::ErrorFrame),
+                     GetColour(ColourEntry::ErrorTitle), nullptr);
+      ui::PutCentred(11, text, GetColour(ColourEntry::ErrorHotText));
     });
     ui::WaitKey(2);
   }
@@ -325,8 +331,8 @@ void ShowPacketList(const std::string& openAtOnce) {
   }
   auto clearList = [] {
     const int rows = ui::Screen().rows;
-    ui::ClearBox(4, 6, 77, rows - 3, GetColour(15));
-    ui::ClearBox(1, rows, ui::Screen().columns, rows, GetColour(2));
+    ui::ClearBox(4, 6, 77, rows - 3, GetColour(ColourEntry::PacketListFrame));
+    ui::ClearBox(1, rows, ui::Screen().columns, rows, GetColour(ColourEntry::Background));
   };
   ui::ScreenGuard guard;
   guard.Redraw([&] {
@@ -348,8 +354,8 @@ void ShowPacketList(const std::string& openAtOnce) {
     list.firstRow = 6;
     list.layout = [](ui::PickList& l) { l.lastRow = ui::Screen().rows - 3; };
     list.count = &screen.count;
-    list.barAttr = GetColour(28);
-    list.normalAttr = GetColour(18);
+    list.barAttr = GetColour(ColourEntry::PacketListBar);
+    list.normalAttr = GetColour(ColourEntry::PacketListRow);
     list.drawItem = [&screen](int row, int item) { screen.DrawRow(row, item); };
     ui::AddPickListKey(0, ui::scan::Delete, [&screen](ui::PickList& l) { return screen.DeleteWindow(l); }, list,
                        "Delete the packet or its reply packet");

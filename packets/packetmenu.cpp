@@ -22,6 +22,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 constexpr int kValueColumn = 19;
@@ -41,18 +44,20 @@ std::string PacketTitleText() { return model::ExpandTemplateText(platform::Field
 
 void DrawReplyCount() {
   const model::MailPacket* packet = model::CurrentPacket().get();
-  ui::ClearBox(kValueColumn, 10, 36, 10, config::GetColour(3));
+  ui::ClearBox(kValueColumn, 10, 36, 10, config::GetColour(ColourEntry::WindowFrame));
   std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replies.count)
                                                                    : config::GetLanguageText(47);
-  ui::PutText(kValueColumn, 10, value, config::GetColour(5));
+  ui::PutText(kValueColumn, 10, value, config::GetColour(ColourEntry::WindowText));
 }
 
 void DrawInfoWindow() {
   const PacketInfo& info = CurrentPacketInfo();
   const model::MailPacket* packet = model::CurrentPacket().get();
-  ui::OpenWindow(5, 4, 37, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(39));
-  for (int i = 0; i < 7; ++i) ui::PutText(7, 5 + i, config::GetLanguageText(40 + i), config::GetColour(7));
-  uint8_t value = config::GetColour(5);
+  ui::OpenWindow(5, 4, 37, 12, config::GetColour(ColourEntry::WindowFrame),
+                 config::GetColour(ColourEntry::WindowTitle), config::GetLanguageText(39));
+  for (int i = 0; i < 7; ++i)
+    ui::PutText(7, 5 + i, config::GetLanguageText(40 + i), config::GetColour(ColourEntry::WindowValue));
+  uint8_t value = config::GetColour(ColourEntry::WindowText);
   ui::PutText(kValueColumn, 5, model::CurrentFormat().displayName, value);
   ui::PutText(kValueColumn, 6, config::FormatFileDate(int64_t(uint32_t(info.packetTime))), value);
   ui::PutText(kValueColumn, 7, Number(uint32_t(PacketSizeOf(info))), value);
@@ -64,13 +69,13 @@ void DrawInfoWindow() {
 void DrawBoardRows() {
   const model::MailPacket* packet = model::CurrentPacket().get();
   const ui::ScreenState& s = ui::Screen();
-  ui::ClearBox(1, s.rows - 1, s.columns, s.rows - 1, config::GetColour(32));
-  ui::ClearBox(1, s.rows, s.columns, s.rows, config::GetColour(34));
-  ui::PutText(2, s.rows - 1, "BBS   :", config::GetColour(31));
-  ui::PutText(2, s.rows, "Sysop :", config::GetColour(33));
+  ui::ClearBox(1, s.rows - 1, s.columns, s.rows - 1, config::GetColour(ColourEntry::BbsName));
+  ui::ClearBox(1, s.rows, s.columns, s.rows, config::GetColour(ColourEntry::SysopName));
+  ui::PutText(2, s.rows - 1, "BBS   :", config::GetColour(ColourEntry::BbsLabel));
+  ui::PutText(2, s.rows, "Sysop :", config::GetColour(ColourEntry::SysopLabel));
   if (!packet) return;
-  ui::PutText(10, s.rows - 1, platform::FieldText(packet->facts.systemName), config::GetColour(32));
-  ui::PutText(10, s.rows, platform::FieldText(packet->facts.sysopName), config::GetColour(34));
+  ui::PutText(10, s.rows - 1, platform::FieldText(packet->facts.systemName), config::GetColour(ColourEntry::BbsName));
+  ui::PutText(10, s.rows, platform::FieldText(packet->facts.sysopName), config::GetColour(ColourEntry::SysopName));
 }
 
 TextMenu MakeMenu() {
@@ -80,10 +85,10 @@ TextMenu MakeMenu() {
   menu.column = 46;
   menu.barLeft = 45;
   menu.barRight = 75;
-  menu.backAttr = config::GetColour(3);
-  menu.labelAttr = config::GetColour(5);
-  menu.hotAttr = config::GetColour(7);
-  menu.barAttr = config::GetColour(8);
+  menu.backAttr = config::GetColour(ColourEntry::WindowFrame);
+  menu.labelAttr = config::GetColour(ColourEntry::WindowText);
+  menu.hotAttr = config::GetColour(ColourEntry::WindowValue);
+  menu.barAttr = config::GetColour(ColourEntry::MenuBar);
   menu.helpScreen = "Packet menu";
   menu.escapeHelp = "Close the packet";
   return menu;
@@ -99,7 +104,8 @@ void DrawMenu(TextMenu& menu, int bar) {
 void DrawMenuScreen(TextMenu& menu, int bar) {
   DrawInfoWindow();
   DrawBoardRows();
-  ui::OpenWindow(44, 4, 76, 12, config::GetColour(3), config::GetColour(4), config::GetLanguageText(11));
+  ui::OpenWindow(44, 4, 76, 12, config::GetColour(ColourEntry::WindowFrame),
+                 config::GetColour(ColourEntry::WindowTitle), config::GetLanguageText(11));
   DrawMenu(menu, bar);
 }
 

@@ -24,6 +24,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 enum ReplyChoice { kTakeIn = 0, kDelete = 1, kLeave = 2 };
@@ -39,24 +42,24 @@ int AskWhatToDo(const std::string& path, int64_t fileTime, bool closing) {
   int l1 = int(std::string_view(line).size() + name.size()) - 9;
   int w = std::max(config::LongestText(56, 61), l1) / 2;
   int c = ui::Screen().columns / 2;
-  ui::OpenWindow(c - w - 2, 5, c + w + 2, 13, config::GetColour(40), config::GetColour(41),
-                 config::GetLanguageText(56));
+  ui::OpenWindow(c - w - 2, 5, c + w + 2, 13, config::GetColour(ColourEntry::DialogFrame),
+                 config::GetColour(ColourEntry::DialogTitle), config::GetLanguageText(56));
   std::tm t = platform::BreakDown(fileTime);
   const std::string text =
       config::FormatLanguageText(57, name, t.tm_mday, config::GetMonthName(std::clamp(t.tm_mon, 0, 11)),
                                  t.tm_year % 100, t.tm_hour, t.tm_min);
-  ui::PutText(c - l1 / 2, 7, text, config::GetColour(42));
-  ui::PutCentred(8, config::GetLanguageText(58), config::GetColour(43));
+  ui::PutText(c - l1 / 2, 7, text, config::GetColour(ColourEntry::DialogText));
+  ui::PutCentred(8, config::GetLanguageText(58), config::GetColour(ColourEntry::DialogHotText));
 
   TextMenu menu;
   menu.texts = closing ? std::vector<int>{59, 60} : std::vector<int>{59, 60, 61};
   menu.firstRow = 10;
   menu.barLeft = c - w - 1;
   menu.barRight = c + w + 1;
-  menu.backAttr = config::GetColour(40);
-  menu.labelAttr = config::GetColour(42);
-  menu.hotAttr = config::GetColour(43);
-  menu.barAttr = config::GetColour(45);
+  menu.backAttr = config::GetColour(ColourEntry::DialogFrame);
+  menu.labelAttr = config::GetColour(ColourEntry::DialogText);
+  menu.hotAttr = config::GetColour(ColourEntry::DialogHotText);
+  menu.barAttr = config::GetColour(ColourEntry::DialogBar);
   menu.Draw();
   int bar = 0;
   menu.Mark(bar);

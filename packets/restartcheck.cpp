@@ -23,6 +23,9 @@
 #include "ui/shell.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 // The two answer letters of language text 37, upper case.
@@ -49,9 +52,10 @@ bool AskReopen() {
   guard.Draw([] {
     const int w = config::LongestText(35, 36) / 2;
     const int c = ui::Screen().columns / 2;
-    ui::OpenWindow(c - w - 2, 6, c + w + 2, 11, config::GetColour(40), config::GetColour(41), nullptr);
-    ui::PutCentred(8, config::GetLanguageText(35), config::GetColour(42));
-    ui::PutCentred(9, config::GetLanguageText(36), config::GetColour(43));
+    ui::OpenWindow(c - w - 2, 6, c + w + 2, 11, config::GetColour(ColourEntry::DialogFrame),
+                   config::GetColour(ColourEntry::DialogTitle), nullptr);
+    ui::PutCentred(8, config::GetLanguageText(35), config::GetColour(ColourEntry::DialogText));
+    ui::PutCentred(9, config::GetLanguageText(36), config::GetColour(ColourEntry::DialogHotText));
   });
   for (;;)
     if (std::optional<bool> answer = Answer(ui::ReadFullKey(), true)) return *answer;
@@ -115,10 +119,13 @@ bool MayClearReplyWork() {
   ui::ScreenGuard guard;
   guard.Draw([&question] {
     const int c = ui::Screen().columns / 2;
-    ui::OpenWindow(c - 34, 8, c + 35, 15, config::GetColour(35), config::GetColour(36), "Replies not packed");
-    ui::PutCentred(10, "The reply work directory holds replies that were never packed", config::GetColour(37));
-    ui::PutCentred(11, "into a reply packet. Opening this packet deletes them.", config::GetColour(37));
-    ui::PutCentred(13, question, config::GetColour(38));
+    ui::OpenWindow(c - 34, 8, c + 35, 15, config::GetColour(ColourEntry::ErrorFrame),
+                   config::GetColour(ColourEntry::ErrorTitle), "Replies not packed");
+    ui::PutCentred(10, "The reply work directory holds replies that were never packed",
+                   config::GetColour(ColourEntry::ErrorText));
+    ui::PutCentred(11, "into a reply packet. Opening this packet deletes them.",
+                   config::GetColour(ColourEntry::ErrorText));
+    ui::PutCentred(13, question, config::GetColour(ColourEntry::ErrorHotText));
   });
   for (;;) {
     const ui::Key key = ui::ReadFullKey();

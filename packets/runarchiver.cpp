@@ -9,6 +9,9 @@
 #include "ui/screen.h"
 
 namespace packets {
+
+using config::ColourEntry;
+
 namespace {
 
 // Changes into a directory and back again on every way out.
@@ -79,9 +82,9 @@ void DrawArchiverBanner(int bannerText) {
   }
   int half = int(text.size()) / 2;
   int centre = ui::Screen().columns / 2;
-  ui::OpenWindow(centre - half - 2, row - 1, centre - half + int(text.size()) + 1, row + 1, config::GetColour(29),
-                 config::GetColour(29), nullptr);
-  ui::PutCentred(row, text, config::GetColour(30));
+  ui::OpenWindow(centre - half - 2, row - 1, centre - half + int(text.size()) + 1, row + 1,
+                 config::GetColour(ColourEntry::ArchiverFrame), config::GetColour(ColourEntry::ArchiverFrame), nullptr);
+  ui::PutCentred(row, text, config::GetColour(ColourEntry::ArchiverText));
   if (ShowingOutput()) ui::SetCursor(1, 7);
 }
 

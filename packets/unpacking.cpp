@@ -18,6 +18,8 @@
 
 namespace packets {
 
+using config::ColourEntry;
+
 int64_t UnpackLimitFor(int64_t packetSize) {
   const UnpackLimit& l = UnpackLimits();
   const int64_t scaled = packetSize > l.cap / std::max<int64_t>(l.factor, 1) ? l.cap : packetSize * l.factor;
@@ -74,11 +76,13 @@ void ShowUnpackFailure(const std::string& packetFileName, const UnpackOutcome& o
   const int c = s.columns / 2;
   const int half = std::min(room, int(std::max<size_t>(title.size(), 68))) / 2 + 2;
   ui::ScreenGuard guard;
-  ui::OpenWindow(c - half, 9, c + half, 16, config::GetColour(35), config::GetColour(36), nullptr);
-  ui::PutCentred(10, title, config::GetColour(38));
-  ui::PutCentred(12, reason, config::GetColour(37));
-  ui::PutCentred(13, "What was unpacked is removed; the packet file is left as it is.", config::GetColour(37));
-  ui::PutCentred(15, config::GetLanguageText(32), config::GetColour(38));
+  ui::OpenWindow(c - half, 9, c + half, 16, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), nullptr);
+  ui::PutCentred(10, title, config::GetColour(ColourEntry::ErrorHotText));
+  ui::PutCentred(12, reason, config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(13, "What was unpacked is removed; the packet file is left as it is.",
+                 config::GetColour(ColourEntry::ErrorText));
+  ui::PutCentred(15, config::GetLanguageText(32), config::GetColour(ColourEntry::ErrorHotText));
   ui::ReadFullKey();
 }
 

@@ -26,6 +26,7 @@
 namespace reader {
 namespace {
 
+using config::ColourEntry;
 using config::GetColour;
 using config::GetLanguageText;
 
@@ -59,11 +60,12 @@ class AreaListScreen {
 
   void DrawFrame() const {
     const int columns = ui::Screen().columns, rows = ui::Screen().rows;
-    ui::OpenWindow(3, 3, columns - 2, rows - 1, GetColour(77), GetColour(78), GetLanguageText(21));
-    ui::PutText(5, 4, GetLanguageText(62), GetColour(79));
-    ui::PutText(columns - 22, 4, GetLanguageText(63), GetColour(79));
-    ui::DrawSeparator(3, columns - 2, 5, GetColour(77));
-    ui::PutCentred(rows - 1, std::string(" ") + GetLanguageText(322) + " ", GetColour(78));
+    ui::OpenWindow(3, 3, columns - 2, rows - 1, GetColour(ColourEntry::AreaListFrame),
+                   GetColour(ColourEntry::AreaListTitle), GetLanguageText(21));
+    ui::PutText(5, 4, GetLanguageText(62), GetColour(ColourEntry::AreaListHeading));
+    ui::PutText(columns - 22, 4, GetLanguageText(63), GetColour(ColourEntry::AreaListHeading));
+    ui::DrawSeparator(3, columns - 2, 5, GetColour(ColourEntry::AreaListFrame));
+    ui::PutCentred(rows - 1, std::string(" ") + GetLanguageText(322) + " ", GetColour(ColourEntry::AreaListTitle));
   }
 
   void SetUpList() {
@@ -76,8 +78,8 @@ class AreaListScreen {
     list_.layout(list_);
     list_.itemsSelectInPacket = true;
     list_.count = &count_;
-    list_.barAttr = GetColour(86);
-    list_.normalAttr = GetColour(81);
+    list_.barAttr = GetColour(ColourEntry::AreaListBar);
+    list_.normalAttr = GetColour(ColourEntry::AreaListNumber);
     list_.bar = 0;
     list_.top = 0;
     list_.drawItem = [this](int row, int item) { DrawRow(row, item); };
@@ -224,8 +226,9 @@ class AreaListScreen {
     ui::ScreenGuard guard;
     guard.Draw([] {
       const int columns = ui::Screen().columns;
-      ui::OpenWindow(columns / 2 - 25, 8, columns / 2 + 26, 12, GetColour(40), GetColour(41), GetLanguageText(82));
-      ui::PutCentred(10, GetLanguageText(83), GetColour(43));
+      ui::OpenWindow(columns / 2 - 25, 8, columns / 2 + 26, 12, GetColour(ColourEntry::DialogFrame),
+                     GetColour(ColourEntry::DialogTitle), GetLanguageText(82));
+      ui::PutCentred(10, GetLanguageText(83), GetColour(ColourEntry::DialogHotText));
     });
     const std::string answers = GetLanguageText(84);
     const int yes = answers.size() > 0 ? uint8_t(platform::UpperAscii(answers[0])) : -1;
@@ -251,7 +254,7 @@ class AreaListScreen {
 
   void DrawRow(int y, int item) {
     const int columns = ui::Screen().columns;
-    ui::ClearBox(4, y, columns - 3, y, GetColour(81));
+    ui::ClearBox(4, y, columns - 3, y, GetColour(ColourEntry::AreaListNumber));
     if (item < 1 || uint32_t(item) > count_) return;
     const uint32_t area = items_[size_t(item) - 1];
     const std::string number = AreaNumber(area);
@@ -264,13 +267,13 @@ class AreaListScreen {
     const uint32_t personal = packet_.GetPersonalCount(number.c_str());
     const uint32_t unread = packet_.GetUnreadCount(number.c_str());
     // An area with unread mail stands out; every other row is drawn in the read colour.
-    auto colour = [unread](int entry) { return GetColour(unread > 0 ? entry : 80); };
+    auto colour = [unread](ColourEntry entry) { return GetColour(unread > 0 ? entry : ColourEntry::AreaListRead); };
 
-    ui::PutText(10 - int(number.size()), y, number, colour(81));
-    ui::PutText(11, y, title, colour(82));
-    PutCount(columns - 22, y, total, colour(83));
-    PutCount(columns - 16, y, personal, colour(84));
-    PutCount(columns - 8, y, unread, GetColour(unread > 0 ? 85 : 80));
+    ui::PutText(10 - int(number.size()), y, number, colour(ColourEntry::AreaListNumber));
+    ui::PutText(11, y, title, colour(ColourEntry::AreaListName));
+    PutCount(columns - 22, y, total, colour(ColourEntry::AreaListTotal));
+    PutCount(columns - 16, y, personal, colour(ColourEntry::AreaListPersonal));
+    PutCount(columns - 8, y, unread, GetColour(unread > 0 ? ColourEntry::AreaListUnread : ColourEntry::AreaListRead));
   }
 
   model::MailPacket& packet_;

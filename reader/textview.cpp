@@ -33,15 +33,24 @@ uint8_t EmphasisColour(uint8_t opener) {
     default: return GetColour(ColourEntry::ReaderItalic);
   }
 }
+ColourEntry LineKindColour(uint8_t kind) {
+  switch (kind) {
+    case model::kLineQuote: return ColourEntry::ReaderQuote;
+    case model::kLineTagline: return ColourEntry::ReaderTagline;
+    case model::kLineTear: return ColourEntry::ReaderTearLine;
+    case model::kLineOrigin: return ColourEntry::ReaderOrigin;
+    case model::kLineHidden: return ColourEntry::ReaderKludge;
+    default: return ColourEntry::ReaderText;
+  }
+}
 
 }  // namespace
 
 std::vector<ScrollBarCell> ScrollBarColumn(int rows, uint32_t firstLine, uint32_t lineCount, bool enabled) {
-  const uint8_t blankEntry = uint8_t(ColourEntry::ReaderText);
-  std::vector<ScrollBarCell> column(size_t(std::max(rows - 6, 0)), ScrollBarCell{' ', blankEntry});
+  std::vector<ScrollBarCell> column(size_t(std::max(rows - 6, 0)), ScrollBarCell{' ', ColourEntry::ReaderText});
   if (!enabled || lineCount <= VisibleLines(rows) || rows < 9) return column;
-  column.front() = {24, uint8_t(ColourEntry::ScrollArrow)};
-  column.back() = {25, uint8_t(ColourEntry::ScrollArrow)};
+  column.front() = {24, ColourEntry::ScrollArrow};
+  column.back() = {25, ColourEntry::ScrollArrow};
   const uint64_t track = uint64_t(rows - 8);
   const uint64_t length = std::max<uint64_t>(1, track * VisibleLines(rows) / lineCount);
   uint64_t start = track * (uint64_t(firstLine) + 1) / lineCount + 8;
@@ -50,7 +59,7 @@ std::vector<ScrollBarCell> ScrollBarColumn(int rows, uint32_t firstLine, uint32_
   for (int row = 8; row <= rows - 1; ++row) {
     const bool thumb = uint64_t(row) >= start && uint64_t(row) < start + length;
     column[size_t(row - kFirstTextRow)] =
-        thumb ? ScrollBarCell{219, uint8_t(ColourEntry::ScrollThumb)} : ScrollBarCell{176, uint8_t(ColourEntry::ScrollTrack)};
+        thumb ? ScrollBarCell{219, ColourEntry::ScrollThumb} : ScrollBarCell{176, ColourEntry::ScrollTrack};
   }
   return column;
 }
@@ -150,7 +159,7 @@ void DrawTextRow(int row, uint32_t line) {
   int x = 1;
   uint8_t attr = textAttr;
   if (kind >= model::kLineQuote && kind <= model::kLineHidden) {
-    attr = GetColour(int(ColourEntry::ReaderQuote) + kind - model::kLineQuote);
+    attr = GetColour(LineKindColour(kind));
   } else if (cfg.justifyMode != 0 && text[0] != ' ') {
     x = std::max<int>(1, cfg.leftMargin);
     if (cfg.justifyMode == 2) text = JustifyLine(text, packet->message.textWidth);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/colourentry.h"
+
 namespace reader {
 
 inline constexpr int kFirstTextRow = 7;
@@ -17,7 +19,7 @@ inline uint32_t VisibleLines(int rows) { return uint32_t(rows - 6); }
 // One cell of the scroll bar column: its character and colour entry.
 struct ScrollBarCell {
   uint8_t character;
-  uint8_t colourEntry;
+  config::ColourEntry colourEntry;
 };
 // The column from row 7 to the last row for a text of lineCount lines scrolled by firstLine; blanks when
 // the bar is switched off or the text fits.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "config/colourentry.h"
+
 namespace {
 
 constexpr int kTexts = 323;
@@ -313,17 +315,27 @@ TEST(ShippedColourFile, HoldsOneReadableColourPerEntry) {
     EXPECT_NE(colours[n].fg, colours[n].bg) << "entry " << n << " is invisible";
   }
 
-  auto attr = [&](int n) { return colours[n].bg * 16 + colours[n].fg; };
+  using config::ColourEntry;
+  auto colour = [&](ColourEntry e) { return colours[size_t(e)]; };
   // Selection bars against the rows they move over.
-  for (auto [bar, row] : {std::pair{8, 5}, {28, 18}, {14, 13}, {39, 37}, {45, 42}, {65, 58}, {74, 72},
-                          {86, 81}, {119, 115}})
-    EXPECT_NE(colours[bar].bg, colours[row].bg) << "bar " << bar << " vs row " << row;
+  for (auto [bar, row] : {std::pair{ColourEntry::MenuBar, ColourEntry::WindowText},
+                          {ColourEntry::PacketListBar, ColourEntry::PacketListRow},
+                          {ColourEntry::HostListBar, ColourEntry::HostListDescription},
+                          {ColourEntry::QuitBar, ColourEntry::ErrorText},
+                          {ColourEntry::DialogBar, ColourEntry::DialogText},
+                          {ColourEntry::ListBar, ColourEntry::ListRow},
+                          {ColourEntry::AreaPickBar, ColourEntry::AreaPickText},
+                          {ColourEntry::AreaListBar, ColourEntry::AreaListNumber},
+                          {ColourEntry::TaglineBar, ColourEntry::TaglineText}})
+    EXPECT_NE(colour(bar).bg, colour(row).bg) << "bar " << int(bar) << " vs row " << int(row);
   // Reader line kinds: plain, quote, tagline, tear line, origin, kludge all differ.
   std::set<int> kinds;
-  for (int n : {102, 106, 107, 108, 109, 110}) kinds.insert(attr(n));
+  for (ColourEntry e : {ColourEntry::ReaderText, ColourEntry::ReaderQuote, ColourEntry::ReaderTagline,
+                        ColourEntry::ReaderTearLine, ColourEntry::ReaderOrigin, ColourEntry::ReaderKludge})
+    kinds.insert(colour(e).bg * 16 + colour(e).fg);
   EXPECT_EQ(kinds.size(), 6u);
   // Alert windows stand out from dialogs.
-  EXPECT_NE(colours[35].bg, colours[40].bg);
+  EXPECT_NE(colour(ColourEntry::ErrorFrame).bg, colour(ColourEntry::DialogFrame).bg);
 }
 
 }  // namespace

@@ -150,14 +150,14 @@ TEST(ColourFile, ReadsEntriesAndSkipsOddLines) {
   for (int i = 2; i < 126; ++i) content += "7 0 ; entry\n";
   std::string error;
   ASSERT_EQ(LoadColours(error, Write(dir, "colors.cfg", content)), ColourLoadFailure::None);
-  EXPECT_EQ(GetColour(0), 0x1F);
-  EXPECT_EQ(GetColour(1), 0x0F);  // the background overflows out of the byte
-  EXPECT_EQ(GetColour(2), 0x07);
+  EXPECT_EQ(GetColour(ColourEntry::TitleBar), 0x1F);
+  EXPECT_EQ(GetColour(ColourEntry::TitleClock), 0x0F);  // the background overflows out of the byte
+  EXPECT_EQ(GetColour(ColourEntry::Background), 0x07);
 
   content = "15 1\n";
   EXPECT_EQ(LoadColours(error, Write(dir, "colors.cfg", content)), ColourLoadFailure::LinesMissing);
   EXPECT_EQ(error, "Corrupted color configuration file (lines missing)!");
-  EXPECT_EQ(GetColour(0), 0x1F) << "a failed load leaves the table alone";
+  EXPECT_EQ(GetColour(ColourEntry::TitleBar), 0x1F) << "a failed load leaves the table alone";
   EXPECT_EQ(LoadColours(error, dir.file("none.cfg")), ColourLoadFailure::NotFound);
   EXPECT_EQ(error, "Color configuration file 'colors.cfg' not found!");
 }

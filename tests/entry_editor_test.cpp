@@ -14,6 +14,7 @@
 #include "support/help.h"
 #include "ui/input.h"
 
+using config::ColourEntry;
 using entry::EditorExit;
 using entry::EditorText;
 using entry::RunInternalEditor;
@@ -314,7 +315,7 @@ TEST(EditorTextTest, LineColourClasses) {
       {"plain", config::ColourEntry::EditorText},
       {"", config::ColourEntry::EditorText},
   };
-  for (const auto& c : cases) EXPECT_EQ(entry::EditorLineColourEntry(c.text), uint8_t(c.entry)) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(entry::EditorLineColourEntry(c.text), c.entry) << c.text;
 }
 
 // --- The editor on screen ---
@@ -323,10 +324,10 @@ class EditorTest : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    config::SetColour(0, 0x70);
-    config::SetColour(123, 0x07);
-    config::SetColour(124, 0x0A);
-    config::SetColour(125, 0x0E);
+    config::SetColour(ColourEntry::TitleBar, 0x70);
+    config::SetColour(ColourEntry::EditorText, 0x07);
+    config::SetColour(ColourEntry::EditorQuote, 0x0A);
+    config::SetColour(ColourEntry::EditorTagline, 0x0E);
     file_ = dir_.file("msgtemp.txt");
   }
   EditorExit Run() { return RunInternalEditor(file_); }

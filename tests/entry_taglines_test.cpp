@@ -61,7 +61,9 @@ class TaglineTest : public testsupport::ScreenTest {
     config::ResetPreferences();
     entry::Templates() = entry::TemplateContext{};
     model::CurrentReplyHeader() = model::ReplyHeader{};
-    for (int entry = 111; entry <= 119; ++entry) config::SetColour(entry, uint8_t(entry - 100));
+    using config::ColourEntry;
+    for (int n = int(ColourEntry::TaglineFrame); n <= int(ColourEntry::TaglineBar); ++n)
+      config::SetColour(ColourEntry(n), uint8_t(11 + n - int(ColourEntry::TaglineFrame)));
   }
   void TearDown() override {
     entry::Templates() = entry::TemplateContext{};

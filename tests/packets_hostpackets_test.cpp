@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "support/fixture.h"
 
+using config::ColourEntry;
 using namespace packets;
 using testsupport::TempDir;
 
@@ -89,8 +90,8 @@ TEST_F(HostPacketsTest, ListShowsTheBoardsAndReturnsTheChosenName) {
   EXPECT_THROW(ChooseHostPacket(false), platform::KeysExhausted);
   EXPECT_EQ(Seen(37, 6, 18), "*MYBBS    My Board");
   EXPECT_EQ(Seen(37, 7, 18), " QBBS     Q Board ");
-  EXPECT_EQ(console().AttrAt(40, 7), config::GetColour(14));
-  EXPECT_EQ(console().AttrAt(40, 6), config::GetColour(12));
+  EXPECT_EQ(console().AttrAt(40, 7), config::GetColour(ColourEntry::HostListBar));
+  EXPECT_EQ(console().AttrAt(40, 6), config::GetColour(ColourEntry::HostListName));
 
   Ext(ui::scan::Down);
   Keys("\r");

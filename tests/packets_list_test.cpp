@@ -15,6 +15,7 @@
 #include "support/fixture.h"
 #include "support/help.h"
 
+using config::ColourEntry;
 using namespace packets;
 using testsupport::TempDir;
 
@@ -173,7 +174,7 @@ TEST_F(PacketListTest, RowsShowRecordStatisticsOrThePlaceholder) {
 
   RunUntilItWaits();
 
-  const uint8_t bar = config::GetColour(28);
+  const uint8_t bar = config::GetColour(ColourEntry::PacketListBar);
   // Newest first: NEW.MO1 lost its record (the size changed) and shows the placeholder.
   EXPECT_EQ(Seen(5, 6, 12), "NEW      MO1");
   EXPECT_EQ(Seen(20, 6, 16), config::FormatFileDate(kNewer));
@@ -183,9 +184,9 @@ TEST_F(PacketListTest, RowsShowRecordStatisticsOrThePlaceholder) {
   EXPECT_EQ(Seen(5, 7, 12), "MYBBS    SU1");
   const std::string statistics = "        40 \xB3   120     3  50%  Bwave Yes";
   EXPECT_EQ(Seen(36, 7, statistics.size()), statistics);
-  EXPECT_EQ(console().AttrAt(5, 7), config::GetColour(18));
-  EXPECT_EQ(console().AttrAt(49, 7), config::GetColour(23));
-  EXPECT_EQ(console().AttrAt(67, 7), config::GetColour(26));
+  EXPECT_EQ(console().AttrAt(5, 7), config::GetColour(ColourEntry::PacketListRow));
+  EXPECT_EQ(console().AttrAt(49, 7), config::GetColour(ColourEntry::PacketListMessages));
+  EXPECT_EQ(console().AttrAt(67, 7), config::GetColour(ColourEntry::PacketListFormat));
   EXPECT_EQ(Seen(5, 8, 10), std::string(10, ' '));  // README.TXT matches no pattern
   EXPECT_EQ(Seen(1, 25, 12), "Weekend mail");  // the description of the row drawn last
   EXPECT_EQ(Seen(5, 4, 4), "Name");

@@ -11,6 +11,7 @@
 #include "tests/support/packet_home.h"
 #include "ui/input.h"
 
+using config::ColourEntry;
 using testsupport::HelpShows;
 using testsupport::PacketHomeTest;
 
@@ -94,7 +95,7 @@ TEST_F(PacketMenuTest, EntriesOfLaterVersionsSayThatTheyComeLater) {
     EXPECT_TRUE(console().SawText(std::string(c.feature) + " comes in a later version."));
     EXPECT_EQ(console().PendingInput(), 0u);
     // Back in the menu, with the bar on the entry.
-    EXPECT_EQ(ui::CellAttr(46, 5 + c.text - 12), config::GetColour(8));
+    EXPECT_EQ(ui::CellAttr(46, 5 + c.text - 12), config::GetColour(ColourEntry::MenuBar));
     packets::DestroyPacketObject();
     packets::DeleteRestartFile();
     ResetPacketState();
@@ -116,7 +117,7 @@ TEST_F(PacketMenuTest, F1ListsTheMenuKeys) {
   // The help leaves the menu as it was.
   EXPECT_TRUE(ScreenHas(Plain(18)));
   EXPECT_FALSE(ScreenHas("Keys - Packet menu"));
-  EXPECT_EQ(ui::CellAttr(46, 5), config::GetColour(8));
+  EXPECT_EQ(ui::CellAttr(46, 5), config::GetColour(ColourEntry::MenuBar));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
+using config::ColourEntry;
 using testsupport::PacketHomeTest;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
@@ -140,11 +141,11 @@ TEST_F(PacketOpenTest, BlueWavePacketIsUnpackedAndShownInThePacketMenu) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(Row(5 + i).substr(45, Plain(12 + i).size()), Plain(12 + i)) << i;
   EXPECT_EQ(Row(24).substr(1, 29), "BBS   : Lighthouse Point BBS ");
   EXPECT_EQ(Row(25).substr(1, 24), "Sysop : Marta Lindqvist ");
-  EXPECT_EQ(ui::CellAttr(2, 24), config::GetColour(31));
-  EXPECT_EQ(ui::CellAttr(10, 24), config::GetColour(32));
-  EXPECT_EQ(ui::CellAttr(2, 25), config::GetColour(33));
-  EXPECT_EQ(ui::CellAttr(10, 25), config::GetColour(34));
-  EXPECT_EQ(ui::CellAttr(46, 5), config::GetColour(8));  // the bar on the first entry
+  EXPECT_EQ(ui::CellAttr(2, 24), config::GetColour(ColourEntry::BbsLabel));
+  EXPECT_EQ(ui::CellAttr(10, 24), config::GetColour(ColourEntry::BbsName));
+  EXPECT_EQ(ui::CellAttr(2, 25), config::GetColour(ColourEntry::SysopLabel));
+  EXPECT_EQ(ui::CellAttr(10, 25), config::GetColour(ColourEntry::SysopName));
+  EXPECT_EQ(ui::CellAttr(46, 5), config::GetColour(ColourEntry::MenuBar));  // the bar on the first entry
 
   // The restart file: name, archiver, replies decided, not reply building, the record given at opening.
   std::string restart = ReadBytes(packets::RestartFilePath());
@@ -192,7 +193,7 @@ TEST_F(PacketOpenTest, EscapeInTheMenuGoesToCloseAndEscapeInTheCloseWindowReturn
   OpenAndStayInMenu("MYBBS.SU1");
   EXPECT_TRUE(model::CurrentPacket());
   EXPECT_TRUE(console().SawText(config::GetLanguageText(48) + std::string("MYBBS.SU1")));
-  EXPECT_EQ(ui::CellAttr(46, 11), config::GetColour(8));  // the bar stays on "Close packet"
+  EXPECT_EQ(ui::CellAttr(46, 11), config::GetColour(ColourEntry::MenuBar));  // the bar stays on "Close packet"
   EXPECT_TRUE(ScreenHas(Plain(11 + 7)));
 }
 

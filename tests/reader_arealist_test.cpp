@@ -17,6 +17,7 @@ namespace {
 
 using builders::BwArea;
 using builders::BwPacket;
+using config::ColourEntry;
 using testsupport::BwMsg;
 
 // A key as the console delivers it: a character, or 0 and a scan code.
@@ -42,7 +43,8 @@ class AreaListTest : public testsupport::BlueWaveTest {
     BlueWaveTest::SetUp();
     config::ResetTranslationTables();
     // Distinct colours, so every column's colour entry can be told apart.
-    for (int entry = 80; entry <= 86; ++entry) config::SetColour(entry, uint8_t(0x10 + entry - 79));
+    for (int n = int(ColourEntry::AreaListRead); n <= int(ColourEntry::AreaListBar); ++n)
+      config::SetColour(ColourEntry(n), uint8_t(0x11 + n - int(ColourEntry::AreaListRead)));
     SetReadPreferences(false, false);
   }
   void TearDown() override {
@@ -111,7 +113,7 @@ class AreaListTest : public testsupport::BlueWaveTest {
   // The list row carrying the bar, 0 when none does.
   int BarRow() {
     for (int y = kFirstListRow; y <= kLastListRow; ++y)
-      if (console().AttrAt(5, y) == config::GetColour(86)) return y;
+      if (console().AttrAt(5, y) == config::GetColour(ColourEntry::AreaListBar)) return y;
     return 0;
   }
   // The area number shown on a list row (columns 4 to 9).
@@ -160,14 +162,14 @@ TEST_F(AreaListTest, RowsShowNumberTitleAndTheThreeCounts) {
   // An area with unread mail in its own colours; the others all in the read colour.
   const auto attr = [&](int x, int y) { return console().AttrAt(x, y); };
   using config::GetColour;
-  EXPECT_EQ(attr(4, 6), GetColour(81));
-  EXPECT_EQ(attr(9, 6), GetColour(81));
-  EXPECT_EQ(attr(11, 6), GetColour(82));
-  EXPECT_EQ(attr(62, 6), GetColour(83));
-  EXPECT_EQ(attr(68, 6), GetColour(84));
-  EXPECT_EQ(attr(76, 6), GetColour(85));
+  EXPECT_EQ(attr(4, 6), GetColour(ColourEntry::AreaListNumber));
+  EXPECT_EQ(attr(9, 6), GetColour(ColourEntry::AreaListNumber));
+  EXPECT_EQ(attr(11, 6), GetColour(ColourEntry::AreaListName));
+  EXPECT_EQ(attr(62, 6), GetColour(ColourEntry::AreaListTotal));
+  EXPECT_EQ(attr(68, 6), GetColour(ColourEntry::AreaListPersonal));
+  EXPECT_EQ(attr(76, 6), GetColour(ColourEntry::AreaListUnread));
   EXPECT_EQ(BarRow(), 7);
-  for (int x : {9, 11, 62, 68, 76}) EXPECT_EQ(attr(x, 8), GetColour(80)) << x;
+  for (int x : {9, 11, 62, 68, 76}) EXPECT_EQ(attr(x, 8), GetColour(ColourEntry::AreaListRead)) << x;
 }
 
 TEST_F(AreaListTest, OnlyAreasWithMessages) {

@@ -14,6 +14,7 @@
 
 namespace {
 
+using config::ColourEntry;
 using testsupport::SampleBwPacket;
 
 class MarksTest : public testsupport::BlueWaveTest {
@@ -21,7 +22,8 @@ class MarksTest : public testsupport::BlueWaveTest {
   void SetUp() override {
     BlueWaveTest::SetUp();
     // Distinct colours, so that a wrong entry shows.
-    for (int entry = 97; entry <= 100; ++entry) config::SetColour(entry, uint8_t(0x10 + entry - 96));
+    for (int n = int(ColourEntry::ReaderFlagSet); n <= int(ColourEntry::ReaderMarkClear); ++n)
+      config::SetColour(ColourEntry(n), uint8_t(0x11 + n - int(ColourEntry::ReaderFlagSet)));
     ASSERT_EQ(Open(SampleBwPacket()), model::kOpenOk);
     prefix = work + SampleBwPacket().baseName + ".";
     model::CurrentPacket() = std::move(packet);
@@ -57,18 +59,20 @@ struct HeaderToggleCase {
   uint16_t bit;
   const char* name;
   int x, y;
-  int setColour, clearColour;
+  ColourEntry setColour, clearColour;
 };
 
+constexpr ColourEntry kFlagSet = ColourEntry::ReaderFlagSet, kFlagClear = ColourEntry::ReaderFlagClear;
+constexpr ColourEntry kMarkSet = ColourEntry::ReaderMarkSet, kMarkClear = ColourEntry::ReaderMarkClear;
 const HeaderToggleCase kHeaderToggles[] = {
-    {reader::ToggleRead, 41, model::kMsgRead, "Read", 53, 2, 97, 98},
-    {reader::ToggleReplied, 42, model::kMsgReplied, "Replied", 58, 2, 97, 98},
-    {reader::ToggleSaved, 43, model::kMsgSaved, "Saved", 66, 2, 97, 98},
-    {reader::TogglePrinted, 44, model::kMsgPrinted, "Printed", 72, 2, 97, 98},
-    {reader::ToggleReplyMark, 37, model::kMarkReply, "Reply", 59, 4, 99, 100},
-    {reader::ToggleSaveMark, 38, model::kMarkSave, "Save", 65, 4, 99, 100},
-    {reader::TogglePrintMark, 39, model::kMarkPrint, "Print", 70, 4, 99, 100},
-    {reader::ToggleDelMark, 40, model::kMarkDelete, "Del", 76, 4, 99, 100},
+    {reader::ToggleRead, 41, model::kMsgRead, "Read", 53, 2, kFlagSet, kFlagClear},
+    {reader::ToggleReplied, 42, model::kMsgReplied, "Replied", 58, 2, kFlagSet, kFlagClear},
+    {reader::ToggleSaved, 43, model::kMsgSaved, "Saved", 66, 2, kFlagSet, kFlagClear},
+    {reader::TogglePrinted, 44, model::kMsgPrinted, "Printed", 72, 2, kFlagSet, kFlagClear},
+    {reader::ToggleReplyMark, 37, model::kMarkReply, "Reply", 59, 4, kMarkSet, kMarkClear},
+    {reader::ToggleSaveMark, 38, model::kMarkSave, "Save", 65, 4, kMarkSet, kMarkClear},
+    {reader::TogglePrintMark, 39, model::kMarkPrint, "Print", 70, 4, kMarkSet, kMarkClear},
+    {reader::ToggleDelMark, 40, model::kMarkDelete, "Del", 76, 4, kMarkSet, kMarkClear},
 };
 
 TEST_F(MarksTest, HeaderTogglesFlipOneBitWriteItAndRedrawTheirName) {

@@ -8,6 +8,7 @@
 
 namespace {
 
+using config::ColourEntry;
 using testsupport::BwMsg;
 using testsupport::NumberedLines;
 using testsupport::OneArea;
@@ -89,11 +90,12 @@ TEST(ReaderScrollBar, ThumbFollowsThePosition) {
     }
     EXPECT_EQ(column.front().character, 24);
     EXPECT_EQ(column.back().character, 25);
-    EXPECT_EQ(column.front().colourEntry, 120);
+    EXPECT_EQ(column.front().colourEntry, ColourEntry::ScrollArrow);
     for (int row = 8; row <= c.rows - 1; ++row) {
       const bool thumb = row >= c.thumbFirst && row <= c.thumbLast;
       EXPECT_EQ(column[size_t(row - 7)].character, thumb ? 219 : 176) << row;
-      EXPECT_EQ(column[size_t(row - 7)].colourEntry, thumb ? 122 : 121) << row;
+      EXPECT_EQ(column[size_t(row - 7)].colourEntry, thumb ? ColourEntry::ScrollThumb : ColourEntry::ScrollTrack)
+          << row;
     }
   }
 }
@@ -109,7 +111,7 @@ TEST_F(ReaderTest, ScrollBarIsDrawnInTheLastColumn) {
   EXPECT_EQ(console().CharAt(80, 14), 219);
   EXPECT_EQ(console().CharAt(80, 16), 219);
   EXPECT_EQ(console().CharAt(80, 17), 176);
-  EXPECT_EQ(ShownAttr(80, 14), config::GetColour(122));
+  EXPECT_EQ(ShownAttr(80, 14), config::GetColour(ColourEntry::ScrollThumb));
 }
 
 TEST_F(ReaderTest, LinesAreColouredByTheirKind) {
@@ -121,17 +123,20 @@ TEST_F(ReaderTest, LinesAreColouredByTheirKind) {
   struct Row {
     int row;
     const char* text;
-    int colour;
-  } rows[] = {{7, "Plain text", 102}, {8, "> quoted", 106}, {9, "... a tagline", 107},
-              {10, "--- tear", 108},  {11, " * Origin: Home", 109}};
+    ColourEntry colour;
+  } rows[] = {{7, "Plain text", ColourEntry::ReaderText},
+              {8, "> quoted", ColourEntry::ReaderQuote},
+              {9, "... a tagline", ColourEntry::ReaderTagline},
+              {10, "--- tear", ColourEntry::ReaderTearLine},
+              {11, " * Origin: Home", ColourEntry::ReaderOrigin}};
   for (const Row& r : rows) {
     EXPECT_EQ(Shown(r.row).substr(0, std::string(r.text).size()), r.text);
     EXPECT_EQ(ShownAttr(2, r.row), config::GetColour(r.colour)) << r.row;
   }
-  EXPECT_EQ(ShownAttr(1, 12), config::GetColour(102));
-  EXPECT_EQ(ShownAttr(7, 12), config::GetColour(103));  // "bold" inside the stars
-  EXPECT_EQ(ShownAttr(6, 12), config::GetColour(102));  // the star itself keeps the line colour
-  EXPECT_EQ(ShownAttr(11, 12), config::GetColour(102));
+  EXPECT_EQ(ShownAttr(1, 12), config::GetColour(ColourEntry::ReaderText));
+  EXPECT_EQ(ShownAttr(7, 12), config::GetColour(ColourEntry::ReaderBold));  // "bold" inside the stars
+  EXPECT_EQ(ShownAttr(6, 12), config::GetColour(ColourEntry::ReaderText));  // the star itself keeps the line colour
+  EXPECT_EQ(ShownAttr(11, 12), config::GetColour(ColourEntry::ReaderText));
 }
 
 TEST_F(ReaderTest, HiddenLinesAndRot13AreToggledFromTheReader) {
@@ -140,7 +145,7 @@ TEST_F(ReaderTest, HiddenLinesAndRot13AreToggledFromTheReader) {
   Ext(35);  // Alt-H: show hidden lines
   EXPECT_FALSE(Read(1));
   EXPECT_EQ(Shown(7).substr(0, 7), "\x01MSGID:");
-  EXPECT_EQ(ShownAttr(2, 7), config::GetColour(110));
+  EXPECT_EQ(ShownAttr(2, 7), config::GetColour(ColourEntry::ReaderKludge));
   EXPECT_EQ(Shown(8).substr(0, 3), "Abc");
   Ext(122);  // Alt-3: ROT13
   EXPECT_FALSE(Read(1));
@@ -188,7 +193,8 @@ TEST(ReaderJustify, GapsGrowEvenly) {
 TEST(ReaderEmphasis, OnlyWholeMarkedWordsAreColoured) {
   testsupport::LoadShippedTexts();
   const uint8_t plain = 0x07;
-  const uint8_t b = config::GetColour(103), u = config::GetColour(104), i = config::GetColour(105);
+  const uint8_t b = config::GetColour(ColourEntry::ReaderBold), u = config::GetColour(ColourEntry::ReaderUnderline),
+                i = config::GetColour(ColourEntry::ReaderItalic);
   // Expected: one letter per character, '.' the line colour, 'b', 'u', 'i' the emphasis colours.
   struct Case {
     const char* text;

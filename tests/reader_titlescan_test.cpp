@@ -9,6 +9,7 @@
 
 namespace {
 
+using config::ColourEntry;
 using testsupport::BwMsg;
 using testsupport::OneArea;
 using testsupport::ReaderTest;
@@ -55,21 +56,21 @@ TEST_F(TitleScanTest, ListsEveryMessageWithItsColumns) {
   EXPECT_EQ(FlagColumns(5), dot + dot + dot + dot + dot + dot + dot);
   EXPECT_EQ(FlagColumns(6), dot + dot + dot + "RP" + dot + dot);
   // The bar is on the first unread message; the others show their fields' colours.
-  EXPECT_EQ(ShownAttr(3, 5), config::GetColour(65));
-  EXPECT_EQ(ShownAttr(3, 4), config::GetColour(58));
-  EXPECT_EQ(ShownAttr(11, 4), config::GetColour(59));
-  EXPECT_EQ(ShownAttr(26, 4), config::GetColour(62));  // to the user: the personal flag
-  EXPECT_EQ(ShownAttr(41, 4), config::GetColour(63));
-  EXPECT_EQ(ShownAttr(72, 4), config::GetColour(64));
-  EXPECT_EQ(ShownAttr(11, 6), config::GetColour(60));  // from the user, whatever the letter case
-  EXPECT_EQ(ShownAttr(26, 6), config::GetColour(61));
+  EXPECT_EQ(ShownAttr(3, 5), config::GetColour(ColourEntry::ListBar));
+  EXPECT_EQ(ShownAttr(3, 4), config::GetColour(ColourEntry::ListRow));
+  EXPECT_EQ(ShownAttr(11, 4), config::GetColour(ColourEntry::ListFrom));
+  EXPECT_EQ(ShownAttr(26, 4), config::GetColour(ColourEntry::ListToUser));  // to the user: the personal flag
+  EXPECT_EQ(ShownAttr(41, 4), config::GetColour(ColourEntry::ListSubject));
+  EXPECT_EQ(ShownAttr(72, 4), config::GetColour(ColourEntry::ListFlags));
+  EXPECT_EQ(ShownAttr(11, 6), config::GetColour(ColourEntry::ListFromUser));  // from the user, whatever the letter case
+  EXPECT_EQ(ShownAttr(26, 6), config::GetColour(ColourEntry::ListTo));
 }
 
 TEST_F(TitleScanTest, PersonalAddresseeIsHighlighted) {
   OpenCurrent(ListPacket());
   Ext(scan::Down);  // the bar off the first row
   EXPECT_FALSE(Read(1));
-  EXPECT_EQ(ShownAttr(26, 4), config::GetColour(62));
+  EXPECT_EQ(ShownAttr(26, 4), config::GetColour(ColourEntry::ListToUser));
 }
 
 TEST_F(TitleScanTest, EnterReadsTheHighlightedMessageAndEscLeaves) {
@@ -94,7 +95,7 @@ TEST_F(TitleScanTest, ToggleKeysChangeTheHighlightedRow) {
   EXPECT_FALSE(Read(1));
   const std::string dot(1, char(250));
   EXPECT_EQ(FlagColumns(5), std::string("\x0F") + dot + dot + "R" + dot + dot + dot);
-  EXPECT_EQ(ShownAttr(3, 5), config::GetColour(65));
+  EXPECT_EQ(ShownAttr(3, 5), config::GetColour(ColourEntry::ListBar));
   EXPECT_EQ(Flags("1", 2), model::kMsgRead | model::kMarkReply);
 }
 
@@ -115,7 +116,7 @@ TEST_F(TitleScanTest, TabMovesToTheNextSubjectOnTheFirstRow) {
   EXPECT_FALSE(Read(1));
   // "alpha" and "Alpha" are one thread: the bar goes to "beta", scrolled to the first row.
   EXPECT_EQ(Shown(4).substr(40, 4), "beta");
-  EXPECT_EQ(ShownAttr(3, 4), config::GetColour(65));
+  EXPECT_EQ(ShownAttr(3, 4), config::GetColour(ColourEntry::ListBar));
   // Back from "beta": the nearest position before it with another subject.
   Key(ui::kTab);
   Ext(scan::ShiftTab);

@@ -12,6 +12,7 @@
 namespace {
 
 using builders::BwMessage;
+using config::ColourEntry;
 using testsupport::BwMsg;
 using testsupport::OneArea;
 using testsupport::ReaderTest;
@@ -75,9 +76,9 @@ TEST_F(ReaderTest, HeaderShowsTheMessageFields) {
   EXPECT_EQ(ShownAt(53, 2, 26), "Read Replied Saved Printed");
   EXPECT_EQ(ShownAt(59, 4, 20), "Reply Save Print Del");
   // The header is drawn before the message counts as read; the Save mark is set.
-  EXPECT_EQ(ShownAttr(53, 2), config::GetColour(98));
-  EXPECT_EQ(ShownAttr(65, 4), config::GetColour(99));
-  EXPECT_EQ(ShownAttr(59, 4), config::GetColour(100));
+  EXPECT_EQ(ShownAttr(53, 2), config::GetColour(ColourEntry::ReaderFlagClear));
+  EXPECT_EQ(ShownAttr(65, 4), config::GetColour(ColourEntry::ReaderMarkSet));
+  EXPECT_EQ(ShownAttr(59, 4), config::GetColour(ColourEntry::ReaderMarkClear));
   // Row 6: the line count at the right end and the reply to this message (number 103, position 3).
   EXPECT_EQ(ShownAt(68, 6, 12), "[Lines    2]");
   EXPECT_NE(Shown(6).find(" Reply #3 "), std::string::npos) << Shown(6);

@@ -12,6 +12,9 @@
 #include "ui/shell.h"
 
 namespace ui {
+
+using config::ColourEntry;
+
 namespace {
 
 // One line at rows 10 to 14; a text too long for the screen wraps onto more rows, the window growing
@@ -36,7 +39,8 @@ void ErrorBox(const std::string& message) {
   if (message.empty()) return;
   ScreenGuard guard;
   guard.Draw([&] {
-    MessageWindow(message, config::GetColour(35), config::GetColour(36), "Error!", config::GetColour(38));
+    MessageWindow(message, config::GetColour(ColourEntry::ErrorFrame), config::GetColour(ColourEntry::ErrorTitle),
+                  "Error!", config::GetColour(ColourEntry::ErrorHotText));
   });
   ReadFullKey();
 }
@@ -50,20 +54,23 @@ void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t 
 void LaterFeatureNotice(const std::string& feature) { InfoNotice(feature + " comes in a later version.", 5); }
 
 void InfoNotice(const std::string& text, int seconds) {
-  NoticeBox(text, seconds, config::GetColour(40), config::GetColour(41), config::GetColour(42));
+  NoticeBox(text, seconds, config::GetColour(ColourEntry::DialogFrame), config::GetColour(ColourEntry::DialogTitle),
+            config::GetColour(ColourEntry::DialogText));
 }
 
 void ErrorNotice(const std::string& text, int seconds) {
-  NoticeBox(text, seconds, config::GetColour(35), config::GetColour(36), config::GetColour(38));
+  NoticeBox(text, seconds, config::GetColour(ColourEntry::ErrorFrame), config::GetColour(ColourEntry::ErrorTitle),
+            config::GetColour(ColourEntry::ErrorHotText));
 }
 
 uint8_t AskCreatePath(const std::string& path) {
   ScreenGuard guard;
   ScreenState& s = Screen();
   guard.Draw([&] {
-    OpenWindow(5, 5, s.columns - 4, 11, config::GetColour(35), config::GetColour(36), "Path not found");
-    PutCentred(7, path.substr(0, size_t(std::max(0, s.columns - 12))), config::GetColour(37));
-    PutCentred(9, "Create it? (Y/n)", config::GetColour(38));
+    OpenWindow(5, 5, s.columns - 4, 11, config::GetColour(ColourEntry::ErrorFrame),
+               config::GetColour(ColourEntry::ErrorTitle), "Path not found");
+    PutCentred(7, path.substr(0, size_t(std::max(0, s.columns - 12))), config::GetColour(ColourEntry::ErrorText));
+    PutCentred(9, "Create it? (Y/n)", config::GetColour(ColourEntry::ErrorHotText));
   });
   for (;;) {
     Key key = ReadFullKey();
@@ -78,8 +85,9 @@ uint8_t AskCreatePath(const std::string& path) {
     ScreenGuard failure;
     failure.Draw([&] {
       int m = s.columns / 2;
-      OpenWindow(m - 13, 13, m + 13, 17, config::GetColour(35), config::GetColour(36), nullptr);
-      PutCentred(15, "Could not create path!", config::GetColour(38));
+      OpenWindow(m - 13, 13, m + 13, 17, config::GetColour(ColourEntry::ErrorFrame),
+                 config::GetColour(ColourEntry::ErrorTitle), nullptr);
+      PutCentred(15, "Could not create path!", config::GetColour(ColourEntry::ErrorHotText));
     });
     ReadFullKey();
   }

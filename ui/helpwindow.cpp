@@ -10,6 +10,9 @@
 #include "ui/screen.h"
 
 namespace ui {
+
+using config::ColourEntry;
+
 namespace {
 
 // Columns left free between the window and the screen's edges, and rows above and below it.
@@ -98,11 +101,13 @@ void ShowHelpWindow(const std::string& screen, const HelpRows& rows) {
   const bool scrolls = count > visible;
   const int x1 = (s.columns - (inner + 4)) / 2 + 1, x2 = x1 + inner + 3;
   const int y1 = (s.rows - (visible + 2)) / 2 + 1, y2 = y1 + visible + 1;
-  const uint8_t frame = config::GetColour(40), keysAttr = config::GetColour(43), whatAttr = config::GetColour(42);
-  OpenWindow(x1, y1, x2, y2, frame, config::GetColour(41), title.c_str());
+  const uint8_t frame = config::GetColour(ColourEntry::DialogFrame),
+                keysAttr = config::GetColour(ColourEntry::DialogHotText),
+                whatAttr = config::GetColour(ColourEntry::DialogText);
+  OpenWindow(x1, y1, x2, y2, frame, config::GetColour(ColourEntry::DialogTitle), title.c_str());
   const std::string footer = scrolls ? " PgUp, PgDn = more   Esc = back " : " Esc = back ";
   if (int(footer.size()) <= inner)
-    PutText(x1 + (inner + 4 - int(footer.size())) / 2, y2, footer, config::GetColour(41));
+    PutText(x1 + (inner + 4 - int(footer.size())) / 2, y2, footer, config::GetColour(ColourEntry::DialogTitle));
 
   int top = 0;
   for (;;) {

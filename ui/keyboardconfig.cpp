@@ -11,6 +11,9 @@
 #include "ui/shell.h"
 
 namespace ui {
+
+using config::ColourEntry;
+
 namespace {
 
 // The screen's own attributes (not colour entries).
@@ -20,8 +23,9 @@ constexpr int kLeft = 2, kKeyFieldEnd = 19, kCommandColumn = 20, kRight = 79;
 
 void ShowCannotCreate() {
   int c = Screen().columns / 2;
-  OpenWindow(c - 18, 10, c + 18, 14, config::GetColour(35), config::GetColour(36), nullptr);
-  PutCentred(12, "Can't create 'readmsg.kbd' file!", config::GetColour(38));
+  OpenWindow(c - 18, 10, c + 18, 14, config::GetColour(ColourEntry::ErrorFrame),
+             config::GetColour(ColourEntry::ErrorTitle), nullptr);
+  PutCentred(12, "Can't create 'readmsg.kbd' file!", config::GetColour(ColourEntry::ErrorHotText));
   WaitKey(5);
 }
 

@@ -22,6 +22,7 @@
 namespace formats {
 namespace {
 
+using config::ColourEntry;
 using config::GetColour;
 using config::GetLanguageText;
 
@@ -41,7 +42,8 @@ class Purge {
     const int w = config::LongestText(85, 87) / 2;
     left_ = columns / 2 - w - 4;
     right_ = columns / 2 + w + 4;
-    ui::OpenWindow(left_, 6, right_, 11, GetColour(40), GetColour(41), GetLanguageText(310));
+    ui::OpenWindow(left_, 6, right_, 11, GetColour(ColourEntry::DialogFrame), GetColour(ColourEntry::DialogTitle),
+                   GetLanguageText(310));
 
     const uint32_t areas = packet_.facts.areaCount;
     int shownPercent = -1;
@@ -49,7 +51,7 @@ class Purge {
       const int percent = int(uint64_t(area) * 100 / areas);
       if (percent != shownPercent) {
         shownPercent = percent;
-        ShowLine(8, config::FormatLanguageText(311, percent), GetColour(43));
+        ShowLine(8, config::FormatLanguageText(311, percent), GetColour(ColourEntry::DialogHotText));
       }
       PurgeArea(platform::FieldText(packet_.GetArea(area)->areaNumber));
     }
@@ -61,7 +63,7 @@ class Purge {
 
  private:
   void ShowLine(int y, const std::string& text, uint8_t attr) const {
-    ui::ClearBox(left_ + 1, y, right_ - 1, y, GetColour(40));
+    ui::ClearBox(left_ + 1, y, right_ - 1, y, GetColour(ColourEntry::DialogFrame));
     ui::PutCentred(y, text, attr);
   }
 
@@ -124,7 +126,7 @@ class Purge {
         ++removedHere;
         if (flags & model::kMsgPersonal) ++personalHere;
         ShowLine(9, config::FormatLanguageText(312, unsigned(removedMessages_ + removedHere)),
-                 GetColour(42));
+                 GetColour(ColourEntry::DialogText));
       } else if (removedBytes_ > 0) {
         MoveTextPointer(n);
       }
