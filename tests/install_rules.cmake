@@ -1,0 +1,18 @@
+# Installs the build into a fresh prefix and checks that the program and every shipped file are there.
+set(prefix ${BUILD}/install-rules-test)
+file(REMOVE_RECURSE ${prefix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} RESULT_VARIABLE result
+                OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+if(NOT EXISTS ${prefix}/bin/cor386)
+  message(FATAL_ERROR "bin/cor386 not installed")
+endif()
+file(GLOB shipped RELATIVE ${SOURCE}/data ${SOURCE}/data/*)
+foreach(name ${shipped})
+  if(NOT EXISTS ${prefix}/share/corvalind386/${name})
+    message(FATAL_ERROR "share/corvalind386/${name} not installed")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${prefix})
