@@ -20,6 +20,7 @@ struct OpenPacketState {
   std::string omenId;  // OMEN: the board's identification characters
   bool replyBuildMode = false;
   bool repliesLoaded = false;
+  bool personalScanDone = false;  // the personal-mail scan ran for this packet (by hand or by itself)
 
   // The format's type code, 0 before one is known.
   uint8_t TypeCode() const { return format ? format->typeCode : 0; }

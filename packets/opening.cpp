@@ -164,6 +164,7 @@ void OpenPacket(const std::string& packetFileName, bool restarting) {
   session.closeOptions.descriptionText = platform::FieldText(info.description);
   session.closeOptions.hasDescription = !session.closeOptions.descriptionText.empty();
   state.packetFileName = packetFileName;
+  state.personalScanDone = false;
   // A reply packet found now is asked about again, unless the run that stopped had decided already.
   if (!restarting) state.repliesLoaded = false;
 

@@ -18,6 +18,7 @@
 #include "reader/laterfeatures.h"
 #include "reader/messagereader.h"
 #include "reader/purge.h"
+#include "reader/search.h"
 #include "ui/dialogs.h"
 #include "ui/input.h"
 #include "ui/picklist.h"
@@ -91,13 +92,11 @@ class AreaListScreen {
                        "Previous area with unread messages");
     ui::AddPickListKey('E', 0, [this](ui::PickList&) { return WriteInHighlightedArea(); }, list_,
                        "Write a new message in the area");
-    // The personal-mail scan, the reply-marked list and the keyword search take these keys once they are
-    // in the program.
-    ui::AddPickListKey(0, kScanAltP, [](ui::PickList&) { return Later("The personal mail scan"); }, list_,
+    ui::AddPickListKey(0, kScanAltP, [](ui::PickList&) { return Gathered(PersonalMailScan); }, list_,
                        "Personal mail");
-    ui::AddPickListKey(0, kScanAltR, [](ui::PickList&) { return Later("The list of messages marked for reply"); },
-                       list_, "Read the messages marked for reply");
-    ui::AddPickListKey('K', 0, [](ui::PickList&) { return Later("The keyword search"); }, list_,
+    ui::AddPickListKey(0, kScanAltR, [](ui::PickList&) { return Gathered(ReplyMarkedList); }, list_,
+                       "Read the messages marked for reply");
+    ui::AddPickListKey('K', 0, [](ui::PickList&) { return Gathered(SearchWholePacket); }, list_,
                        "Keyword search over the whole packet");
     ui::AddPickListKey(0, kScanAltD, [](ui::PickList&) { return PurgeDeleted() ? 1 : 0; }, list_,
                        "Remove the messages marked for deletion (Blue Wave)");
@@ -126,9 +125,11 @@ class AreaListScreen {
 
   uint32_t Position() const { return uint32_t(list_.bar + list_.top); }
 
-  static int Later(const char* feature) {
-    ui::LaterFeatureNotice(feature);
-    return 0;
+  // A list gathered across areas: the counts may have changed while it was read.
+  static int Gathered(void (*list)()) {
+    list();
+    model::CurrentPacket()->FlushMessageFlags();
+    return 1;
   }
 
   // Areas that cannot be selected never count as holding unread mail.
@@ -310,7 +311,7 @@ void AreaList() {
   screen.DrawFrame();
   guard.Redraw([&screen] { screen.DrawFrame(); });
   screen.SetUpList();
-  // The automatic personal-mail scan comes in here, before the list is first shown, once it exists.
+  if (!model::PacketState().personalScanDone && config::ReadPreference(config::kPrefPersonalScan)) PersonalMailScan();
   screen.Run();
 }
 

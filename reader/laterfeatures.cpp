@@ -31,14 +31,6 @@ uint32_t PickNewMessageArea() {
 }
 bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
 
-// Comes with the search; until then the key says so and nothing matches.
-bool KeywordSearch(uint32_t, ReaderView, uint32_t) {
-  ui::LaterFeatureNotice("The keyword search");
-  return false;
-}
-// Without a search there are no hits to mark.
-void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char) { ui::PutText(x, y, text, attr); }
-
 // Each of these keys says that its function comes later, until the function is in the program.
 void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
 void OpenOutboundMail(uint32_t) { ui::LaterFeatureNotice("The outbound mail manager"); }

@@ -1,15 +1,17 @@
 // The reader's state object: the reader's own state and the index file it reads the index views from.
-// Reader and IndexFile reach their part.
+// Reader, IndexFile and Search reach their part.
 #pragma once
 
 #include "reader/indexfile.h"
 #include "reader/readerstate.h"
+#include "reader/searchtext.h"
 
 namespace reader {
 
 struct ReadingState {
   ReaderState reader;
   IndexFileState indexFile;
+  SearchState search;
 };
 
 ReadingState& Reading();

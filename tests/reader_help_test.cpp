@@ -73,7 +73,7 @@ TEST_F(ReaderTest, ReaderKeysOfLaterVersionsSayThatTheyComeLater) {
     uint8_t scanCode;
     const char* feature;
   } cases[] = {
-      {kAltV, "The outbound mail manager"},      {kAltF, "The keyword search"},
+      {kAltV, "The outbound mail manager"},      
       {kAltB, "The address book"},               {kAltD, "The address book"},
       {kAltC, "The setup program"},              {kAltI, "The translation table chooser"},
       {kAltU, "The translation table chooser"},  {kAltK, "PGP"},
@@ -110,17 +110,11 @@ TEST_F(ReaderTest, F1InTheTitleScanListsItsKeys) {
   EXPECT_TRUE(HelpShows(console(), screen, "Delete", "Toggle the Del mark"));
 }
 
-TEST_F(ReaderTest, AreaListKeysAndTheSearchesOfLaterVersions) {
+TEST_F(ReaderTest, AreaListKeys) {
   OpenCurrent(Two());
   console().RecordScreens(true);
   Ext(scan::F1);
   Key(ui::kEsc);
-  Ext(kAltP);
-  Key(' ');
-  Ext(kAltR);
-  Key(' ');
-  Key('k');
-  Key(' ');
   EXPECT_FALSE(RunAreaList());
   EXPECT_EQ(console().PendingInput(), 0u);
   const std::string screen = "Area list";
@@ -128,9 +122,8 @@ TEST_F(ReaderTest, AreaListKeysAndTheSearchesOfLaterVersions) {
   EXPECT_TRUE(HelpShows(console(), screen, "Tab", "Next area with unread messages"));
   EXPECT_TRUE(HelpShows(console(), screen, "E", "Write a new message in the area"));
   EXPECT_TRUE(HelpShows(console(), screen, "Alt-D", "Remove the messages marked for deletion"));
-  EXPECT_TRUE(console().SawText("The personal mail scan comes in a later version."));
-  EXPECT_TRUE(console().SawText("The list of messages marked for reply comes in a later version."));
-  EXPECT_TRUE(console().SawText("The keyword search comes in a later version."));
+  EXPECT_TRUE(HelpShows(console(), screen, "Alt-P", "Personal mail"));
+  EXPECT_TRUE(HelpShows(console(), screen, "K", "Keyword search over the whole packet"));
 }
 
 }  // namespace

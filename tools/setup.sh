@@ -7,7 +7,7 @@ build=${1:-$here/build}
 shift || true
 
 packages=(build-essential cmake pkg-config libncurses-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          ccache tmux zip unzip arj lhasa jlha-utils unrar-free)
+          ccache tmux zip unzip arj lhasa jlha-utils unrar-free gnupg)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -47,10 +47,11 @@ class ReaderTest : public BlueWaveTest {
   }
   model::MailPacket& Current() { return *model::CurrentPacket(); }
 
-  // The user's defaults: "Automatically to title scan" and "Read msgs sorted on".
+  // The user's defaults: "Automatically to title scan" and "Read msgs sorted on" (no automatic personal scan).
   void SetReadPreferences(bool autoTitleScan, int sortKey) {
     config::PreferenceRecord r = config::BuiltInPreferences();
     r.readFlags = autoTitleScan ? (r.readFlags | config::kPrefAutoTitleScan) : (r.readFlags & ~config::kPrefAutoTitleScan);
+    r.readFlags = uint16_t(r.readFlags & ~config::kPrefPersonalScan);
     r.readSort = uint8_t(sortKey);
     config::SavePreferences(1, "", "", r);
     config::ResetPreferences();

@@ -1,0 +1,190 @@
+#include "reader/searchtext.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "config/colours.h"
+#include "reader/readingstate.h"
+#include "ui/screen.h"
+
+namespace reader {
+namespace {
+
+bool IsWordChar(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c > 126;
+}
+
+char Fold(char c, bool ignoreCase) { return ignoreCase && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool BoundaryBefore(std::string_view text, size_t at) { return at == 0 || !IsWordChar((unsigned char)text[at - 1]); }
+bool BoundaryAfter(std::string_view text, size_t end) {
+  return end >= text.size() || !IsWordChar((unsigned char)text[end]);
+}
+
+// How many characters of string from `from` on equal text from `at` on (stopping at the end of either).
+size_t MatchedLength(std::string_view string, size_t from, std::string_view text, size_t at, bool ignoreCase) {
+  size_t n = 0;
+  while (from + n < string.size() && at + n < text.size() &&
+         Fold(string[from + n], ignoreCase) == Fold(text[at + n], ignoreCase))
+    ++n;
+  return n;
+}
+
+// The next place from `at` on where text holds the first character of the string.
+size_t NextCandidate(std::string_view text, size_t at, char first, bool ignoreCase) {
+  if (at >= text.size()) return std::string_view::npos;
+  const char upper = Fold(first, ignoreCase);
+  const char lower = ignoreCase && upper >= 'A' && upper <= 'Z' ? char(upper - 'A' + 'a') : upper;
+  if (upper == lower) {
+    const void* hit = std::memchr(text.data() + at, upper, text.size() - at);
+    return hit ? size_t(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
+  }
+  for (size_t i = at; i < text.size(); ++i)
+    if (text[i] == upper || text[i] == lower) return i;
+  return std::string_view::npos;
+}
+
+// Line n of the text through a few kept lines, so that a hit going on over lines need not read them twice.
+class LineCache {
+ public:
+  explicit LineCache(SearchText& text) : text_(text) {}
+  std::string_view Get(uint32_t n) {
+    Slot& slot = slots_[n % kSlots];
+    if (slot.number != n) {
+      slot.number = n;
+      slot.text.assign(text_.Line(n));
+    }
+    return slot.text;
+  }
+
+ private:
+  static constexpr uint32_t kSlots = 4;
+  struct Slot {
+    uint32_t number = 0;
+    std::string text;
+  };
+  SearchText& text_;
+  Slot slots_[kSlots];
+};
+
+// The string from `from` on, matched from (line, at) on, going on into the next lines at its blanks.
+bool MatchFrom(const SearchPattern& p, size_t from, uint32_t line, size_t at, uint32_t count, LineCache& lines) {
+  for (;;) {
+    const std::string_view text = lines.Get(line);
+    const size_t n = MatchedLength(p.text, from, text, at, p.ignoreCase);
+    if (from + n == p.text.size()) return !p.wholeWord || BoundaryAfter(text, at + n);
+    if (at + n < text.size() || p.text[from + n] != ' ') return false;
+    // The line ended where the string has a blank: the rest of the string starts the next line.
+    from += n + 1;
+    if (from == p.text.size()) return true;
+    if (++line > count) return false;
+    at = 0;
+  }
+}
+
+}  // namespace
+
+SearchState& Search() { return Reading().search; }
+
+int FindInText(std::string_view string, std::string_view text, bool ignoreCase, bool wholeWord) {
+  if (string.empty()) return -1;
+  for (size_t at = NextCandidate(text, 0, string[0], ignoreCase); at != std::string_view::npos;
+       at = NextCandidate(text, at + 1, string[0], ignoreCase)) {
+    if (wholeWord && !BoundaryBefore(text, at)) continue;
+    if (MatchedLength(string, 0, text, at, ignoreCase) != string.size()) continue;
+    if (wholeWord && !BoundaryAfter(text, at + string.size())) continue;
+    return int(at);
+  }
+  return -1;
+}
+
+bool SearchPattern::Searches(char field) const {
+  switch (field) {
+    case 'F': return from;
+    case 'T': return to;
+    case 'S': return subject;
+    default: return body;
+  }
+}
+
+SearchPattern MakePattern(std::string_view string, std::string_view options) {
+  SearchPattern p;
+  p.text = std::string(string);
+  for (const char c : options) {
+    switch (Fold(c, true)) {
+      case '!': p.wholeWord = true; break;
+      case '@': p.ignoreCase = false; break;
+      case 'F': p.from = false; break;
+      case 'T': p.to = false; break;
+      case 'S': p.subject = false; break;
+      case 'X': p.body = false; break;
+      default: break;
+    }
+  }
+  return p;
+}
+
+std::vector<SearchPattern> ActivePatterns() {
+  const SearchState& s = Search();
+  std::vector<SearchPattern> patterns;
+  for (int i = 0; i < kSearchStrings; ++i)
+    if (!s.strings[size_t(i)].empty()) patterns.push_back(MakePattern(s.strings[size_t(i)], s.options[size_t(i)]));
+  return patterns;
+}
+
+bool MessageMatches(const std::vector<SearchPattern>& patterns, const MessageFields& fields, SearchText& text,
+                    bool& loadFailed) {
+  loadFailed = false;
+  for (const SearchPattern& p : patterns) {
+    auto in = [&p](std::string_view field) { return FindInText(p.text, field, p.ignoreCase, p.wholeWord) >= 0; };
+    if ((p.from && in(fields.from)) || (p.to && in(fields.to)) || (p.subject && in(fields.subject))) return true;
+  }
+  bool loaded = false;
+  std::optional<LineCache> lines;
+  for (const SearchPattern& p : patterns) {
+    if (!p.body) continue;
+    if (!loaded) {
+      loaded = true;
+      if (!text.Load()) {
+        loadFailed = true;
+        return false;
+      }
+      lines.emplace(text);
+    }
+    const uint32_t count = text.LineCount();
+    for (uint32_t n = 1; n <= count; ++n) {
+      const std::string_view line = lines->Get(n);
+      for (size_t at = NextCandidate(line, 0, p.text[0], p.ignoreCase); at != std::string_view::npos;
+           at = NextCandidate(lines->Get(n), at + 1, p.text[0], p.ignoreCase)) {
+        if (p.wholeWord && !BoundaryBefore(lines->Get(n), at)) continue;
+        if (MatchFrom(p, 0, n, at, count, *lines)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char field) {
+  std::vector<uint8_t> attrs(text.size(), attr);
+  const uint8_t hit = config::GetColour(config::ColourEntry::ReaderSearchHit);
+  for (const SearchPattern& p : ActivePatterns()) {
+    if (!p.Searches(field)) continue;
+    size_t from = 0;
+    while (from < text.size()) {
+      const int at = FindInText(p.text, text.substr(from), p.ignoreCase, p.wholeWord);
+      if (at < 0) break;
+      const size_t start = from + size_t(at);
+      // A whole word found in the rest of the text must also stand alone in the whole text.
+      if (p.wholeWord && !BoundaryBefore(text, start)) {
+        from = start + 1;
+        continue;
+      }
+      for (size_t i = start; i < start + p.text.size() && i < text.size(); ++i) attrs[i] = hit;
+      from = start + p.text.size();
+    }
+  }
+  for (size_t i = 0; i < text.size(); ++i) ui::PutChar(x + int(i), y, uint8_t(text[i]), attrs[i]);
+}
+
+}  // namespace reader

@@ -1,0 +1,74 @@
+// Finding the search strings in a message: the text comparison, the five strings with their option
+// letters, a whole message tried against them, and the hits drawn in colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reader {
+
+inline constexpr int kSearchStrings = 5;
+inline constexpr size_t kSearchStringLength = 30, kSearchOptionLength = 6;
+
+// The search strings and their option letters ("!" whole words, "@" letter case, "F", "T", "S", "X" skip
+// the sender, addressee, subject, text), kept while search mode lasts so that the reader can show the hits.
+struct SearchState {
+  std::array<std::string, kSearchStrings> strings;
+  std::array<std::string, kSearchStrings> options;
+  bool fromCurrent = false;  // the search starts at the shown message
+  void Clear() {
+    for (std::string& s : strings) s.clear();
+    for (std::string& o : options) o.clear();
+  }
+};
+SearchState& Search();
+
+// Where string first occurs in text, -1 when it does not (or when string is empty). Without case the
+// ASCII letters are compared in upper case; with whole words a hit lies between non-word characters
+// (word characters: digits, ASCII letters and every character above 126) or the text's ends.
+int FindInText(std::string_view string, std::string_view text, bool ignoreCase, bool wholeWord);
+
+// One search string with what its option letters say.
+struct SearchPattern {
+  std::string text;
+  bool wholeWord = false, ignoreCase = true;
+  bool from = true, to = true, subject = true, body = true;  // the fields searched
+  bool Searches(char field) const;
+};
+SearchPattern MakePattern(std::string_view string, std::string_view options);
+
+// Whether the pattern occurs in the lines 1..count that line gives (each view valid until the next
+// call). A hit may go on from the end of a line to the start of the next where the string holds a blank.
+bool LinesMatch(const SearchPattern& pattern, uint32_t count, const std::function<std::string_view(uint32_t)>& line);
+
+// The non-empty strings of the search state as patterns.
+std::vector<SearchPattern> ActivePatterns();
+
+// The text of one message as the search reads it: loaded once, when a pattern searches the text.
+class SearchText {
+ public:
+  virtual ~SearchText() = default;
+  // False when the text cannot be read.
+  virtual bool Load() = 0;
+  virtual uint32_t LineCount() = 0;
+  // Line n (1-based), valid until the next call.
+  virtual std::string_view Line(uint32_t n) = 0;
+};
+
+struct MessageFields {
+  std::string_view from, to, subject;
+};
+// Whether any pattern occurs in the sender, addressee, subject or text (each where its options allow).
+// loadFailed tells that the text was wanted but could not be read.
+bool MessageMatches(const std::vector<SearchPattern>& patterns, const MessageFields& fields, SearchText& text,
+                    bool& loadFailed);
+
+// Draws text at (x, y) in attr with every occurrence of every search string that searches field ('F',
+// 'T', 'S' or 'X') in the hit colour.
+void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char field);
+
+}  // namespace reader
