@@ -8,6 +8,7 @@
 #include "packets/packetmenu.h"
 #include "packets/restartfile.h"
 #include "reader/arealist.h"
+#include "reader/outbound.h"
 #include "ui/dialogs.h"
 
 namespace config {
@@ -18,12 +19,14 @@ packets::InstallationClaim& Claim() { return packets::PacketManager().runLock; }
 
 // The packet menu's new messages: the area list comes back after each one until Esc.
 void WriteNewMessages() { entry::PickNewMessageArea(true); }
+void ManageOutboundMail() { reader::ManageOutboundMail(0); }
 
 }  // namespace
 
 void OpenPacketList(const std::string& packetName) {
   packets::SetNewMessageWriter(&WriteNewMessages);
   packets::SetAreaListRunner(&reader::AreaList);
+  packets::SetOutboundManager(&ManageOutboundMail);
   packets::ShowPacketList(packetName);
 }
 

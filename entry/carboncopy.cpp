@@ -54,6 +54,7 @@ void MakeCarbonCopies(EntrySession& s) {
   for (;;) {
     if (!CheckArea(s)) break;
     SetDefaultDestination(s);
+    TakeNextListMember(s);
     if (RunHeaderScreen(s) != HeaderExit::Done) break;
     const std::string name = ChooseReplyTextName();
     if (name.empty()) break;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "entry/messageentry.h"
 #include "model/mailpacket.h"
@@ -92,6 +93,8 @@ struct EntrySession {
   CopyMode copies = CopyMode::None;
   // The address book entry chosen for this message: its first line starts a new message.
   std::string addressBookFirstLine;
+  // Quick keys of the members of a mailing list still waiting for their carbon copies.
+  std::vector<std::string> mailingListKeys;
 
   // The message temp file's size and time before the editor ran, to tell an unchanged text.
   bool remembered = false;
@@ -170,15 +173,15 @@ std::string CarbonCopyPath();
 void MakeCarbonCopies(EntrySession& s);
 void MakeCrossposts(EntrySession& s);
 
-// laterfeatures.cpp: the address book and PGP, which message entry reaches through these.
+// addressbookentry.cpp and pgpentry.cpp: the address book and PGP, which message entry reaches through these.
 // A "!" or "%" quick key in the addressee field: true when an entry was found and filled in.
 bool LookUpAddressQuickKey(EntrySession& s, const std::string& key, bool internet);
 // The address book list of the header screen; true when an entry was chosen and filled in.
 bool ChooseFromAddressBook(EntrySession& s);
 // A new address book entry for the addressee after the message was stored.
 void AddAddresseeToAddressBook(const std::string& name, bool internet);
-// The PGP choices of the header screen.
-void ChoosePgpOptions(uint8_t& choices);
+// The next member of a mailing list becomes the addressee of the next carbon copy; false when none waits.
+bool TakeNextListMember(EntrySession& s);
 // Decrypts the answered message into a file; false when there is nothing to quote from it.
 bool DecryptAnsweredMessage(const std::string& path);
 void AppendPublicKey(const std::string& messageFile);

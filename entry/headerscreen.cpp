@@ -14,6 +14,7 @@
 #include "config/translation.h"
 #include "entry/areapicker.h"
 #include "entry/entrysession.h"
+#include "entry/pgp.h"
 #include "entry/taglines.h"
 #include "model/openpacket.h"
 #include "model/replies.h"
@@ -527,7 +528,7 @@ bool ApplyOption(EntrySession& s, EntryOption option) {
       SetCopyOption(s, option);
       return true;
     case EntryOption::Pgp:
-      ChoosePgpOptions(o.pgp);
+      ChoosePgpOptions(s);
       return true;
     case EntryOption::AddressBookLookup:
       return ChooseFromAddressBook(s);

@@ -11,6 +11,7 @@
 #include "config/translation.h"
 #include "entry/cleaning.h"
 #include "entry/entrysession.h"
+#include "entry/pgp.h"
 #include "entry/quoting.h"
 #include "entry/templates.h"
 #include "model/openpacket.h"
@@ -61,7 +62,7 @@ void WriteQuoteFile(EntrySession& s) {
   model::MailPacket& packet = s.packet;
   bool fromFile = false;
   if (s.options.pgp & kPgpDecrypt) {
-    const std::string decrypted = platform::FieldText(config::Cfg().replyWorkDir) + "cor_pgp.tmp";
+    const std::string decrypted = PgpDecryptedPath();
     if (DecryptAnsweredMessage(decrypted)) {
       packet.FreeText();
       fromFile = packet.LoadTextFile(decrypted);
@@ -84,7 +85,7 @@ void WriteQuoteFile(EntrySession& s) {
 
   if (fromFile) {
     packet.FreeTextFile();
-    platform::RemoveFile(platform::FieldText(config::Cfg().replyWorkDir) + "cor_pgp.tmp");
+    platform::RemoveFile(PgpDecryptedPath());
     packet.LoadText();
   }
 }

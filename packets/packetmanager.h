@@ -28,6 +28,7 @@ struct PacketManagerState {
   InstallationClaim runLock;
   void (*newMessageWriter)() = nullptr;  // the packet menu's "new message"
   void (*areaListRunner)() = nullptr;    // the packet menu's area list
+  void (*outboundManager)() = nullptr;   // the packet menu's outbound mail manager
 };
 
 PacketManagerState& PacketManager();

@@ -124,6 +124,7 @@ bool CloseFromMenu() {
 
 void SetNewMessageWriter(void (*write)()) { PacketManager().newMessageWriter = write; }
 void SetAreaListRunner(void (*run)()) { PacketManager().areaListRunner = run; }
+void SetOutboundManager(void (*manage)()) { PacketManager().outboundManager = manage; }
 
 void RunPacketMenu() {
   ui::SavedScreen saved = ui::SaveScreen();
@@ -154,7 +155,9 @@ void RunPacketMenu() {
         case kAreaList:
           if (auto run = PacketManager().areaListRunner) run();
           break;
-        case kOutbound: ui::LaterFeatureNotice("The outbound mail manager"); break;
+        case kOutbound:
+          if (auto manage = PacketManager().outboundManager) manage();
+          break;
         case kNewMessage:
           if (auto write = PacketManager().newMessageWriter) write();
           break;

@@ -11,5 +11,7 @@ void RunPacketMenu();
 void SetNewMessageWriter(void (*write)());
 // "Area list": the reader stands above the packet manager too.
 void SetAreaListRunner(void (*run)());
+// The outbound mail manager of the packet menu (and of the reply-building menu).
+void SetOutboundManager(void (*manage)());
 
 }  // namespace packets

@@ -1,9 +1,12 @@
 #include "reader/laterfeatures.h"
 
 #include "config/language.h"
+#include "entry/addressbook.h"
 #include "entry/areapicker.h"
 #include "entry/messageentry.h"
+#include "entry/pgp.h"
 #include "model/mailpacket.h"
+#include "reader/outbound.h"
 #include "reader/readerstate.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -33,10 +36,10 @@ bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
 
 // Each of these keys says that its function comes later, until the function is in the program.
 void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
-void OpenOutboundMail(uint32_t) { ui::LaterFeatureNotice("The outbound mail manager"); }
+void OpenOutboundMail(uint32_t reply) { ManageOutboundMail(reply); }
 void ShowAnsiFile(const std::string&) { ui::LaterFeatureNotice("The ANSI viewer"); }
-void ShowAddressBook() { ui::LaterFeatureNotice("The address book"); }
-void AdoptToAddressBook(bool) { ui::LaterFeatureNotice("The address book"); }
-void PgpAddKey() { ui::LaterFeatureNotice("PGP"); }
+void ShowAddressBook() { entry::PickAddress(nullptr); }
+void AdoptToAddressBook(bool email) { entry::EditAddressEntry(entry::EntryEditMode::FromMessage, email); }
+void PgpAddKey() { entry::PgpAddKeys(); }
 
 }  // namespace reader

@@ -397,25 +397,23 @@ TEST_F(EntryTest, TheHeaderKeepsABadAddressOrAnEmptySubjectForCorrecting) {
   }
 }
 
-TEST_F(EntryTest, HeaderOptionsOfLaterVersionsSayThatTheyComeLater) {
+TEST_F(EntryTest, HeaderOptionsOpenThePgpMenuTheAddressBookAndTheEntryEditor) {
   constexpr uint8_t kAltB = 48, kAltG = 34, kAltU = 22;  // the hot letters of texts 280, 153 and 281
   Ext(kAltG);  // PGP
-  Keys(" ");
+  Key(ui::kEsc);
   Ext(kAltU);  // address book lookup
-  Keys(" ");
+  Key(ui::kEsc);
   Ext(kAltB);  // add the addressee to the address book, when the message is stored
   Ext(ui::scan::F10);
   EditorTypes("Hello");
   SaveFromMenu();
-  Keys(" ");
+  Key(ui::kEsc);  // the entry editor after storing
   console().RecordScreens(true);
   EXPECT_TRUE(Enter(NewMessage("LOCAL")));
   EXPECT_EQ(console().PendingInput(), 0u);
-  EXPECT_TRUE(console().SawText("PGP comes in a later version."));
-  int addressBook = 0;
-  for (const std::string& screen : console().Screens())
-    addressBook += screen.find("The address book comes in a later version.") != std::string::npos;
-  EXPECT_GE(addressBook, 2) << "the lookup and the storing both say so";
+  EXPECT_TRUE(console().SawText(config::GetLanguageText(184)));
+  EXPECT_TRUE(console().SawText("Address book"));
+  EXPECT_TRUE(console().SawText("Edit address book entry"));
   EXPECT_EQ(Packet().replies.count, 1u);
 }
 

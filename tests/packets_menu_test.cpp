@@ -81,7 +81,6 @@ TEST_F(PacketMenuTest, EntriesOfLaterVersionsSayThatTheyComeLater) {
     int text;
     const char* feature;
   } cases[] = {
-      {13, "The outbound mail manager"},
       {15, "The bulletin viewer"},
       {16, "The new-files list"},
   };

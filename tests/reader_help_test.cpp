@@ -73,10 +73,8 @@ TEST_F(ReaderTest, ReaderKeysOfLaterVersionsSayThatTheyComeLater) {
     uint8_t scanCode;
     const char* feature;
   } cases[] = {
-      {kAltV, "The outbound mail manager"},      
-      {kAltB, "The address book"},               {kAltD, "The address book"},
-      {kAltC, "The setup program"},              {kAltI, "The translation table chooser"},
-      {kAltU, "The translation table chooser"},  {kAltK, "PGP"},
+            {kAltC, "The setup program"},              {kAltI, "The translation table chooser"},
+      {kAltU, "The translation table chooser"},  
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);
