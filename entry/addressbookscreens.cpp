@@ -28,7 +28,6 @@ using config::GetLanguageText;
 
 namespace {
 
-
 std::string AddressText(const AddressEntry& e) {
   char text[32];
   std::snprintf(text, sizeof text, "%u:%u/%u.%u", e.zone, e.net, e.node, e.point);

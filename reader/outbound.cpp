@@ -45,7 +45,6 @@ bool Marked(model::MailPacket& packet, uint32_t reply) {
   return packet.ReadReply(reply) && (model::CurrentReplyHeader().replyStatus & model::kReplyInactive);
 }
 
-
 // Deletes the marked replies, or, when the user keeps them, takes the marks off: a kept reply goes out.
 void ConfirmDeletion(model::MailPacket& packet) {
   const bool remove = entry::AskDeleteOrKeep(189, false);

@@ -213,7 +213,8 @@ bool KeywordSearch(uint32_t start, ReaderView view, uint32_t count) {
   model::MailPacket* packet = Packet();
   if (!packet) return false;
   ReaderState& r = Reader();
-  if (r.searchMode || (r.running && r.view == kSearchView)) {
+  // Search mode lasts while the reader shows the hits; a reader that has ended leaves none behind.
+  if (r.running && (r.searchMode || r.view == kSearchView)) {
     ShowSearchNotice(262);
     return false;
   }

@@ -1,0 +1,210 @@
+// The real program in a real terminal: the personal-mail scan and the keyword search from the area list,
+// and the outbound mail manager and the address book from the reader, with the reply packet closing builds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/language.h"
+#include "config/preferences.h"
+#include "config/languageformats.h"
+#include "model/replies.h"
+#include "support/fixture.h"
+#include "support/tmux.h"
+#include "tests/support/bluewave_fixture.h"
+#include "tests/support/installation.h"
+#include "tools/builders/bluewave_builder.h"
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+using testsupport::TmuxSession;
+
+namespace {
+
+std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
+bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+// The attribute sequences the terminal was sent right before the first place where word stands.
+std::string AttributesOf(const std::string& screen, const std::string& word) {
+  const size_t at = screen.find(word);
+  if (at == std::string::npos) return "(absent)";
+  size_t begin = at;
+  while (begin > 0 && screen[begin - 1] == 'm') {
+    const size_t escape = screen.rfind('\x1b', begin - 1);
+    if (escape == std::string::npos || screen.compare(escape, 2, "\x1b[") != 0) break;
+    begin = escape;
+  }
+  return screen.substr(begin, at - begin);
+}
+
+// The sample packet with "Hello" as a whole word in an area of its own too, and inside a word elsewhere.
+builders::BwPacket SearchPacket() {
+  builders::BwPacket p = testsupport::SampleBwPacket();
+  p.areas[2].messages[0].text = "Hello, how do I read records?\n";
+  p.areas[2].messages[1].text = "Othello reads them byte by byte.\n";
+  return p;
+}
+
+struct Program {
+  TempDir home;
+  std::unique_ptr<TmuxSession> tmux;
+  explicit Program(const builders::BwPacket& packet) {
+    testsupport::PrepareInstallation(home);
+    config::PreferenceRecord prefs = testsupport::ReadingPreferences();
+    prefs.taglineUsage = 0;  // no tagline: the replies are saved straight away
+    testsupport::WriteDefaultPreferences(home, prefs);
+    EXPECT_TRUE(builders::ZipBlueWavePacket(packet, home.file("scratch") + "/", home.file("download/MYBBS.SU1")));
+    tmux = std::make_unique<TmuxSession>(home.dir(), std::vector<std::string>{testsupport::Cor386Path()});
+  }
+};
+
+// From the main menu into the area list of the one packet.
+void ToTheAreaList(TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+}
+
+// From the area list through the packet menu and the close window (which closes the packet) to quitting.
+void CloseAndQuit(TmuxSession& tmux) {
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
+  tmux.Keys("Enter");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}
+
+// A reply to the shown message with one typed line, saved from the editor and the after-edit menu.
+void WriteReply(TmuxSession& tmux, const std::string& line) {
+  tmux.Keys("R");
+  ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
+  tmux.Type(line);
+  ASSERT_TRUE(tmux.WaitFor(line)) << tmux.Screen();
+  tmux.Keys("C-x");
+  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
+  tmux.Keys("m");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Main Board"); })) << tmux.Screen();
+}
+
+}  // namespace
+
+TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
+  Program program(SearchPacket());
+  TmuxSession& tmux = *program.tmux;
+  ASSERT_NO_FATAL_FAILURE(ToTheAreaList(tmux));
+
+  // Alt-P: the two personal messages of MAIN and C_ECHO, all of them read.
+  tmux.Keys("M-p");
+  ASSERT_TRUE(tmux.WaitFor(config::FormatLanguageText(90, 2u))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(64))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("1/2")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Marta Lindqvist")) << tmux.Screen();
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor("2/2")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Anna Virtanen")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+
+  // K: "Hello" as a whole word is in one message of each area, not in "Othello"; the hit is in colour.
+  tmux.Keys("K");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(263))) << tmux.Screen();
+  tmux.Type("Hello");
+  tmux.Keys("Tab");
+  tmux.Type("!");
+  ASSERT_TRUE(tmux.WaitFor("!")) << tmux.Screen();
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(66))) << tmux.Screen();
+  // The reader starts on the first unread hit (the personal scan showed Marta's message).
+  ASSERT_TRUE(tmux.WaitFor("2/2")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Jonas Berg")) << tmux.Screen();
+  tmux.Keys("Left");
+  ASSERT_TRUE(tmux.WaitFor("1/2")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Marta Lindqvist")) << tmux.Screen();
+  const std::string coloured = tmux.ScreenWithAttributes();
+  EXPECT_NE(AttributesOf(coloured, "Hello Demo"), AttributesOf(coloured, "welcome!")) << coloured;
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor("2/2")) << tmux.Screen();
+  tmux.Keys("Right");  // past the last hit: the search ends
+  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  EXPECT_FALSE(fs::exists(program.home.file("work/cor_find.idx")));
+
+  // A search without hits says so.
+  tmux.Keys("K");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(263))) << tmux.Screen();
+  tmux.Type("zebra");
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(273))) << tmux.Screen();
+  tmux.Keys("Escape");  // the notice goes
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), config::GetLanguageText(273)); })) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux));
+}
+
+TEST(WholeProgram, OutboundMailManagerAndTheAddressBook) {
+  Program program(testsupport::SampleBwPacket());
+  TmuxSession& tmux = *program.tmux;
+  ASSERT_NO_FATAL_FAILURE(ToTheAreaList(tmux));
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(WriteReply(tmux, "First answer"));
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor("2/3  #")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(WriteReply(tmux, "Second answer"));
+
+  // The manager lists both; the one to Marta is marked and deleted after the question.
+  tmux.Keys("M-v");
+  ASSERT_TRUE(tmux.WaitFor("Outbound mail")) << tmux.Screen();
+  // Sorted by subject: "Maintenance" (to Olli) before "Welcome" (to Marta).
+  ASSERT_TRUE(tmux.WaitFor("Olli Rantane")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Marta Lindqv")) << tmux.Screen();
+  tmux.Keys("Enter");  // the viewer on the first one
+  ASSERT_TRUE(tmux.WaitFor("Second answer")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Outbound mail")) << tmux.Screen();
+  tmux.Keys("Down");
+  tmux.Keys("Delete");
+  ASSERT_TRUE(tmux.WaitFor("Delete")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(189))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("2/3  #")) << tmux.Screen();
+
+  // Alt-D: the sender of the shown message into the address book, found again by "!" and its quick key.
+  tmux.Keys("M-d");
+  ASSERT_TRUE(tmux.WaitFor("Edit address book entry")) << tmux.Screen();
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Edit address book entry"); })) << tmux.Screen();
+  const std::string book = testsupport::ReadBytes(program.home.file("data/addrbook.dat"));
+  EXPECT_TRUE(Has(book, "[address]\r\n\r\nQuickKey = OR\r\nTo = Olli Rantanen\r\n")) << book;
+  tmux.Keys("E");
+  ASSERT_TRUE(tmux.WaitFor("To  :")) << tmux.Screen();
+  tmux.Type("!OR");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("To  : Olli Rantanen")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("2/3  #")) << tmux.Screen();
+
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux));
+  // The reply packet holds exactly the reply that was kept.
+  const std::string replyPacket = program.home.file("upload/MYBBS.new");
+  const std::string upload = testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " MYBBS.UPL");
+  ASSERT_EQ(upload.size(), model::kReplyFileHeaderSize + model::kStoredReplySize);
+  model::StoredReply reply;
+  std::memcpy(&reply, upload.data() + model::kReplyFileHeaderSize, sizeof reply);
+  EXPECT_EQ(platform::FieldText(reply.to), "Olli Rantanen");
+}
