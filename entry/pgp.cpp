@@ -105,9 +105,12 @@ bool TakeOutput(const std::string& messageFile, bool ran, const char* what) {
   return false;
 }
 
+// The text gpg signs has the CR LF line ends it is stored with: a line end changed afterwards would
+// break the signature.
 bool PrepareInput(const std::string& messageFile) {
   platform::RemoveFile(OutputPath());
-  if (platform::CopyFile(messageFile, InputPath())) return true;
+  std::string text;
+  if (ReadWholeFile(messageFile, text) && WriteWholeFile(InputPath(), NormaliseLineEnds(text, false))) return true;
   ui::ErrorBox("Could not create file " + InputPath());
   return false;
 }
