@@ -161,25 +161,20 @@ struct SearchRun {
 
 SearchRun SearchPacket(model::MailPacket& packet, uint32_t start, const std::vector<SearchPattern>& patterns) {
   SearchRun run;
-  for (uint32_t area = 1; area <= packet.facts.areaCount; ++area) {
-    const std::string number = AreaNumberOf(area);
-    if (number.empty() || !packet.SelectArea(number.c_str())) continue;
-    const uint32_t count = packet.GetMessageCount(number.c_str());
-    for (uint32_t m = start; m <= count; ++m) {
-      if (!packet.SelectMessage(m) || !TryMessage(packet, patterns)) continue;
-      if (run.hits == 0 && !CreateIndexFile(kFindIndexName)) {
-        run.failed = true;
-        return run;
-      }
-      IndexRecord record{};
-      record.area = area;
-      record.message = m;
-      record.unread = 0;
-      record.header = model::CurrentHeader();
-      AppendIndexRecord(record);
-      ++run.hits;
+  SearchAllAreas(packet, start, patterns, [&run](uint32_t area, uint32_t message) {
+    if (run.hits == 0 && !CreateIndexFile(kFindIndexName)) {
+      run.failed = true;
+      return false;
     }
-  }
+    IndexRecord record{};
+    record.area = area;
+    record.message = message;
+    record.unread = 0;
+    record.header = model::CurrentHeader();
+    AppendIndexRecord(record);
+    ++run.hits;
+    return true;
+  });
   return run;
 }
 
@@ -208,6 +203,17 @@ void ShowSearchNotice(int text) {
 }
 
 }  // namespace
+
+void SearchAllAreas(model::MailPacket& packet, uint32_t start, const std::vector<SearchPattern>& patterns,
+                    const std::function<bool(uint32_t area, uint32_t message)>& onHit) {
+  for (uint32_t area = 1; area <= packet.facts.areaCount; ++area) {
+    const std::string number = AreaNumberOf(area);
+    if (number.empty() || !packet.SelectArea(number.c_str())) continue;
+    const uint32_t count = packet.GetMessageCount(number.c_str());
+    for (uint32_t m = start; m <= count; ++m)
+      if (packet.SelectMessage(m) && TryMessage(packet, patterns) && !onHit(area, m)) return;
+  }
+}
 
 bool KeywordSearch(uint32_t start, ReaderView view, uint32_t count) {
   model::MailPacket* packet = Packet();

@@ -3,9 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "reader/indexfile.h"
+#include "reader/searchtext.h"
+
+namespace model {
+class MailPacket;
+}
 
 namespace reader {
 
@@ -15,6 +22,11 @@ void PersonalMailScan();
 void ReplyMarkedList();
 // K in the area list: the keyword search over the whole packet, and reading its hits.
 void SearchWholePacket();
+
+// Tries every message of every area from message start on; onHit gets each match (area index, message
+// number, the message selected) and says whether to go on.
+void SearchAllAreas(model::MailPacket& packet, uint32_t start, const std::vector<SearchPattern>& patterns,
+                    const std::function<bool(uint32_t area, uint32_t message)>& onHit);
 
 // Creates an index file anew in the work directory as the open index file; false when it cannot be made.
 bool CreateIndexFile(const char* name);

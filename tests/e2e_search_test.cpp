@@ -142,6 +142,27 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
   EXPECT_FALSE(fs::exists(program.home.file("work/cor_find.idx")));
 
+  // Alt-F inside MAIN: the message without the word is hidden, the reader walks the two with it.
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("/3  #")) << tmux.Screen();
+  tmux.Keys("M-f");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(263))) << tmux.Screen();
+  tmux.Type("maintenance");
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(66))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("2/3  #2 ")) << tmux.Screen();
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor("3/3  #3 ")) << tmux.Screen();
+  tmux.Keys("Left");
+  ASSERT_TRUE(tmux.WaitFor("2/3  #2 ")) << tmux.Screen();
+  tmux.Keys("Left");  // before the first hit: search mode ends, every message is there again
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(274))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+
   // A search without hits says so.
   tmux.Keys("K");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(263))) << tmux.Screen();
