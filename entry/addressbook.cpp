@@ -1,5 +1,7 @@
 #include "entry/addressbook.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 
 #include "config/configrecord.h"
@@ -194,16 +196,24 @@ std::string FormatAddressBook(const AddressBook& book) {
 
 AddressBook LoadAddressBook() {
   std::string text;
-  if (!platform::FileExists(AddressBookPath())) return {};
+  std::error_code error;
+  if (!std::filesystem::exists(AddressBookPath(), error) && !error) return {};
   platform::File file(AddressBookPath(), "rb");
-  if (!file) return {};
+  AddressBook unreadable;
+  unreadable.unreadable = true;
+  if (!file) return unreadable;
   char buffer[16384];
   for (size_t n; (n = file.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  if (std::ferror(file.Handle())) return unreadable;
   return ParseAddressBook(text);
 }
 
 bool SaveAddressBook(const AddressBook& book) {
   const std::string path = AddressBookPath(), temporary = path + ".new";
+  if (book.unreadable) {
+    ui::ErrorBox("The address book " + path + " could not be read; it is left as it is");
+    return false;
+  }
   {
     platform::File file(temporary, "wb");
     if (!file || !file.Write(FormatAddressBook(book)) || !file.Flush()) {

@@ -32,6 +32,7 @@ struct AddressBook {
   std::vector<AddressEntry> entries;  // in file order
   std::vector<MailingList> lists;
   std::vector<std::string> headComments, tailComments;  // before the first section, after the last
+  bool unreadable = false;  // the file is there but could not be read: it must not be written over
 
   // The entry (or list) whose quick key is key, letter case ignored; null when there is none.
   const AddressEntry* FindEntry(std::string_view key) const;

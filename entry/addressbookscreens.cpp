@@ -192,9 +192,15 @@ std::string SourceFirstLine(EntryEditMode mode) {
 
 bool PickAddress(PickedAddress* result) {
   AddressBook book = LoadAddressBook();
+  if (book.unreadable) {
+    ui::ErrorBox("The address book " + AddressBookPath() + " could not be read");
+    return false;
+  }
+  const std::string before = FormatAddressBook(book);
   BookWindow window(book, result != nullptr);
   const bool chosen = window.Run(result);
-  SaveAddressBook(book);
+  // The entry editor writes what it saves; the list writes the deletions.
+  if (FormatAddressBook(book) != before) SaveAddressBook(book);
   return chosen;
 }
 

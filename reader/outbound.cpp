@@ -12,6 +12,7 @@
 #include "model/openpacket.h"
 #include "model/replies.h"
 #include "packets/opening.h"
+#include "platform/endian.h"
 #include "platform/textutil.h"
 #include "reader/outboundview.h"
 #include "ui/dialogs.h"
@@ -183,7 +184,14 @@ void ManageOutboundMail(uint32_t reply) {
     ui::InfoNotice(GetLanguageText(104), 2);
     return;
   }
+  // The viewer makes each reply's area current: the area being read is current again afterwards.
+  const model::AreaRecord* current = packet->CurrentAreaRecord();
+  const std::string areaNumber = current ? platform::FieldText(current->areaNumber) : std::string();
+  const uint32_t area = areaNumber.empty() ? 0 : packet->FindAreaByNumber(areaNumber.c_str());
   OutboundList(*packet).Run(reply);
+  if (!areaNumber.empty()) packet->SelectArea(areaNumber.c_str());
+  config::ApplyPreferences(model::PacketState().packetBaseName, area ? packet->GetAreaTag(area).c_str() : nullptr);
+  config::LoadTablesFromPreferences();
   bool anyMarked = false;
   for (uint32_t r = 1; r <= packet->replies.count && !anyMarked; ++r) anyMarked = Marked(*packet, r);
   if (anyMarked) ConfirmDeletion(*packet);

@@ -106,7 +106,7 @@ TEST(AddressBookTest, QuickKeysAndInternetSenders) {
   EXPECT_EQ(address, "john@example.org");
 }
 
-class AddressBookFileTest : public testsupport::ProgramTest {};
+class AddressBookFileTest : public testsupport::ScreenTest {};
 
 TEST_F(AddressBookFileTest, SavingWritesANewFileOverTheOld) {
   testsupport::TempDir dir;
@@ -120,6 +120,17 @@ TEST_F(AddressBookFileTest, SavingWritesANewFileOverTheOld) {
   EXPECT_FALSE(entry::FindQuickKey("nobody"));
   ASSERT_TRUE(entry::FindMailingList("all"));
   EXPECT_EQ(entry::FindMailingList("all")->members.size(), 2u);
+}
+
+TEST_F(AddressBookFileTest, ABookThatCannotBeReadIsNeverWrittenOver) {
+  testsupport::TempDir dir;
+  platform::SetFieldText(config::Cfg().dataDir, dir.path().string() + "/");
+  std::filesystem::create_directory(entry::AddressBookPath());  // there, but no file to read
+  const entry::AddressBook book = entry::LoadAddressBook();
+  EXPECT_TRUE(book.unreadable);
+  console().PushKey(' ');  // the error
+  EXPECT_FALSE(entry::SaveAddressBook(book));
+  EXPECT_TRUE(std::filesystem::is_directory(entry::AddressBookPath()));
 }
 
 }  // namespace

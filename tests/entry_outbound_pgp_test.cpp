@@ -97,6 +97,17 @@ TEST_F(OutboundTest, ViewerShowsTheTextAndMovesAReplyKeepingItsAddressee) {
   EXPECT_EQ(Stored(1).to, "Somebody");
 }
 
+TEST_F(OutboundTest, TheAreaBeingReadIsCurrentAgainAfterTheViewer) {
+  StoreReply("CHAT", "All", "elsewhere");
+  ASSERT_TRUE(Packet().SelectArea("1"));
+  Key(ui::kEnter);  // the viewer makes CHAT current
+  Key(ui::kEsc);
+  Key(ui::kEsc);
+  RunManager();
+  ASSERT_NE(Packet().CurrentAreaRecord(), nullptr);
+  EXPECT_EQ(platform::FieldText(Packet().CurrentAreaRecord()->areaNumber), "1");
+}
+
 TEST(PgpArgsTest, EachOperationsArgumentsWithOneArgumentPerUserId) {
   const entry::PgpSettings s{"/home/u/.gnupg", "Demo User <demo@example.org>"};
   using V = std::vector<std::string>;
