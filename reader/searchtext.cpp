@@ -1,7 +1,6 @@
 #include "reader/searchtext.h"
 
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "config/colours.h"
@@ -40,47 +39,47 @@ size_t NextCandidate(std::string_view text, size_t at, char first, bool ignoreCa
     const void* hit = std::memchr(text.data() + at, upper, text.size() - at);
     return hit ? size_t(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
   }
+  // With the 0x20 bit set, either case of the letter becomes its lower case, and no other character does.
   for (size_t i = at; i < text.size(); ++i)
-    if (text[i] == upper || text[i] == lower) return i;
+    if (char(text[i] | 0x20) == lower) return i;
   return std::string_view::npos;
 }
 
-// Line n of the text through a few kept lines, so that a hit going on over lines need not read them twice.
-class LineCache {
- public:
-  explicit LineCache(SearchText& text) : text_(text) {}
-  std::string_view Get(uint32_t n) {
-    Slot& slot = slots_[n % kSlots];
-    if (slot.number != n) {
-      slot.number = n;
-      slot.text.assign(text_.Line(n));
-    }
-    return slot.text;
-  }
-
- private:
-  static constexpr uint32_t kSlots = 4;
-  struct Slot {
-    uint32_t number = 0;
-    std::string text;
-  };
-  SearchText& text_;
-  Slot slots_[kSlots];
-};
-
-// The string from `from` on, matched from (line, at) on, going on into the next lines at its blanks.
-bool MatchFrom(const SearchPattern& p, size_t from, uint32_t line, size_t at, uint32_t count, LineCache& lines) {
+// The rest of the string from `from` on, at the start of line `line` and the lines after it: a hit that
+// went on from the end of a line where the string holds a blank.
+bool MatchGoesOn(const SearchPattern& p, size_t from, uint32_t line, uint32_t count, SearchText& text) {
   for (;;) {
-    const std::string_view text = lines.Get(line);
-    const size_t n = MatchedLength(p.text, from, text, at, p.ignoreCase);
-    if (from + n == p.text.size()) return !p.wholeWord || BoundaryAfter(text, at + n);
-    if (at + n < text.size() || p.text[from + n] != ' ') return false;
-    // The line ended where the string has a blank: the rest of the string starts the next line.
-    from += n + 1;
     if (from == p.text.size()) return true;
-    if (++line > count) return false;
-    at = 0;
+    if (line > count) return false;
+    const std::string_view l = text.Line(line);
+    const size_t n = MatchedLength(p.text, from, l, 0, p.ignoreCase);
+    if (from + n == p.text.size()) return !p.wholeWord || BoundaryAfter(l, n);
+    if (n < l.size() || p.text[from + n] != ' ') return false;
+    from += n + 1;
+    ++line;
   }
+}
+
+// Whether the pattern has a hit starting in line n; the lines after it are read only for a hit that goes
+// on past the line's end, and line is then kept in kept (the text's buffer holds the others).
+bool HitInLine(const SearchPattern& p, std::string_view& line, std::string& kept, uint32_t n, uint32_t count,
+               SearchText& text) {
+  for (size_t at = NextCandidate(line, 0, p.text[0], p.ignoreCase); at != std::string_view::npos;
+       at = NextCandidate(line, at + 1, p.text[0], p.ignoreCase)) {
+    if (p.wholeWord && !BoundaryBefore(line, at)) continue;
+    const size_t matched = MatchedLength(p.text, 0, line, at, p.ignoreCase);
+    if (matched == p.text.size()) {
+      if (!p.wholeWord || BoundaryAfter(line, at + matched)) return true;
+      continue;
+    }
+    if (at + matched < line.size() || p.text[matched] != ' ') continue;
+    if (line.data() != kept.data()) {
+      kept.assign(line);
+      line = kept;
+    }
+    if (MatchGoesOn(p, matched + 1, n + 1, count, text)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -140,27 +139,21 @@ bool MessageMatches(const std::vector<SearchPattern>& patterns, const MessageFie
     auto in = [&p](std::string_view field) { return FindInText(p.text, field, p.ignoreCase, p.wholeWord) >= 0; };
     if ((p.from && in(fields.from)) || (p.to && in(fields.to)) || (p.subject && in(fields.subject))) return true;
   }
-  bool loaded = false;
-  std::optional<LineCache> lines;
-  for (const SearchPattern& p : patterns) {
-    if (!p.body) continue;
-    if (!loaded) {
-      loaded = true;
-      if (!text.Load()) {
-        loadFailed = true;
-        return false;
-      }
-      lines.emplace(text);
-    }
-    const uint32_t count = text.LineCount();
-    for (uint32_t n = 1; n <= count; ++n) {
-      const std::string_view line = lines->Get(n);
-      for (size_t at = NextCandidate(line, 0, p.text[0], p.ignoreCase); at != std::string_view::npos;
-           at = NextCandidate(lines->Get(n), at + 1, p.text[0], p.ignoreCase)) {
-        if (p.wholeWord && !BoundaryBefore(lines->Get(n), at)) continue;
-        if (MatchFrom(p, 0, n, at, count, *lines)) return true;
-      }
-    }
+  // Each line is read once and tried with every pattern that searches the text.
+  std::vector<const SearchPattern*> body;
+  for (const SearchPattern& p : patterns)
+    if (p.body) body.push_back(&p);
+  if (body.empty()) return false;
+  if (!text.Load()) {
+    loadFailed = true;
+    return false;
+  }
+  const uint32_t count = text.LineCount();
+  for (uint32_t n = 1; n <= count; ++n) {
+    std::string_view line = text.Line(n);
+    std::string kept;
+    for (const SearchPattern* p : body)
+      if (HitInLine(*p, line, kept, n, count, text)) return true;
   }
   return false;
 }
