@@ -6,6 +6,7 @@
 
 #include "config/colours.h"
 #include "config/language.h"
+#include "config/mainactions.h"
 #include "config/languageformats.h"
 #include "config/preferences.h"
 #include "config/translation.h"
@@ -15,6 +16,7 @@
 #include "model/openpacket.h"
 #include "model/replies.h"
 #include "model/textoptions.h"
+#include "reader/laterfeatures.h"
 #include "reader/outbound.h"
 #include "reader/readerstate.h"
 #include "reader/savemessage.h"
@@ -237,6 +239,11 @@ bool ViewStoredReply(std::vector<uint16_t>& order, size_t& position, uint8_t sor
       } else if (key.Is('S') || key.Is('s')) {
         packet->ReadReply(reply);
         SaveReplyToFile();
+      } else if (key.IsScan(ui::scan::AltT) || key.IsScan(ui::scan::AltO)) {
+        ChooseTranslationTable(key.IsScan(ui::scan::AltT) ? config::kTableInbound : config::kTableOutbound);
+      } else if (key.IsScan(ui::scan::AltC)) {
+        config::RunSetupProgram();
+        UseReplyArea(*packet, h);
       } else if (key.IsScan(ui::scan::AltJ)) {
         ui::RunShell();
       }

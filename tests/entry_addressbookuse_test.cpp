@@ -65,4 +65,33 @@ TEST_F(AddressBookUseTest, EveryMemberOfAMailingListGetsACarbonCopy) {
   EXPECT_NE(StoredText(1).find("Mary Major"), std::string::npos);  // the list of the other addressees
 }
 
+TEST_F(AddressBookUseTest, TheBookWindowEditsAddsAndDeletesEntries) {
+  Ext(ui::scan::AltE);  // edit John Smith: a comment
+  Key(ui::kEnter);      // past the quick key
+  Keys("old friend");
+  Ext(ui::scan::F10);
+  Ext(ui::scan::Down);
+  Ext(ui::scan::Delete);  // Mary Major, after the question
+  Key(ui::kEnter);
+  Ext(ui::scan::Insert);  // a new entry
+  Keys("NEW");
+  Key(ui::kEnter);
+  Key(ui::kEnter);
+  Keys("Nina New");
+  Ext(ui::scan::F10);
+  Key(ui::kEsc);
+  try {
+    entry::PickAddress(nullptr);
+  } catch (const platform::KeysExhausted&) {
+    ADD_FAILURE() << "the book waited for more keys";
+  }
+  const entry::AddressBook book = entry::LoadAddressBook();
+  ASSERT_EQ(book.entries.size(), 2u);
+  EXPECT_EQ(book.entries[0].comment, "old friend");
+  EXPECT_EQ(book.entries[1].quickKey, "NEW");
+  EXPECT_EQ(book.entries[1].to, "Nina New");
+  ASSERT_EQ(book.lists.size(), 1u);
+  EXPECT_EQ(book.lists[0].members, (std::vector<std::string>{"JS"}));  // Mary is gone from the list too
+}
+
 }  // namespace

@@ -194,6 +194,38 @@ TEST_F(PgpTest, EncryptedTextDecryptsToTheMessage) {
   EXPECT_NE(Read(decrypted).find("Secret words"), std::string::npos);
 }
 
+TEST_F(PgpTest, AnEncryptedMessageIsDecryptedBeforeItIsQuoted) {
+  const std::string plain = tmp.file("plain.txt"), encrypted = tmp.file("encrypted.asc");
+  entry::WriteWholeFile(plain, "Secret words\n");
+  ASSERT_EQ(Gpg({"--armor", "--trust-model", "always", "--encrypt", "-r", "test@example.org", "--output", encrypted,
+                 plain}),
+            0);
+  // The board's packet holds the encrypted message.
+  builders::BwPacket p = testsupport::EntryBwPacket();
+  p.areas[0].messages.push_back(testsupport::BwMsg("Olli Rantanen", "Demo User", "Secret", Read(encrypted)));
+  Packet().Close();
+  model::CurrentPacket().reset();
+  std::filesystem::remove(Work(p.baseName + ".xti"));
+  ASSERT_EQ(Open(p), model::kOpenOk);
+  model::CurrentPacket() = std::move(packet);
+  Packet().OpenReplyStore(model::ReplyWorkFilePath(), model::ReplyFileHeader{});
+  Show("1", 5);
+  constexpr uint8_t kAltG = 34;
+  Ext(kAltG);  // the PGP menu: decrypt the answered message
+  Key('d');
+  Key(ui::kEnter);
+  Ext(ui::scan::F10);
+  EditorTypes("");
+  SaveFromMenu();
+  EXPECT_TRUE(Enter(ReplyToShown("MAIN")));
+  ASSERT_EQ(Packet().replies.count, 1u);
+  EXPECT_NE(StoredText(1).find("Secret words"), std::string::npos) << StoredText(1);
+  EXPECT_EQ(StoredText(1).find("BEGIN PGP MESSAGE"), std::string::npos) << StoredText(1);
+  EXPECT_FALSE(std::filesystem::exists(entry::PgpDecryptedPath()));
+  for (const auto& f : std::filesystem::directory_iterator(replyDir))
+    EXPECT_EQ(f.path().filename().string().find("cor_pgp"), std::string::npos) << f.path();
+}
+
 TEST_F(PgpTest, KeysInAMessageGoIntoTheKeyRing) {
   // A second key ring exports its key; the message holding it is added to ours.
   const std::string other = tmp.dir() + "other";
