@@ -163,6 +163,18 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
 
+  // Alt-R: the message marked for reply (Ctrl-R in the reader).
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Marks:")) << tmux.Screen();
+  tmux.Keys("C-r");
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  tmux.Keys("M-r");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(65))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("1/1")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+
   // A search without hits says so.
   tmux.Keys("K");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(263))) << tmux.Screen();

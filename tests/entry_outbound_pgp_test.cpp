@@ -97,6 +97,21 @@ TEST_F(OutboundTest, ViewerShowsTheTextAndMovesAReplyKeepingItsAddressee) {
   EXPECT_EQ(Stored(1).to, "Somebody");
 }
 
+TEST_F(OutboundTest, EditingAgainFromTheViewerRewritesTheReply) {
+  StoreReply("LOCAL", "Somebody", "first");
+  Key(ui::kEnter);  // the viewer
+  Key('E');         // message entry on the stored reply
+  Keys("New Person");
+  Ext(ui::scan::F10);
+  Key(ui::kEsc);  // the text stays as it is
+  Key(ui::kEsc);
+  Key(ui::kEsc);
+  RunManager();
+  ASSERT_EQ(Packet().replies.count, 1u);
+  EXPECT_EQ(Stored(1).to, "New Person");
+  EXPECT_EQ(StoredText(1), "first\r\n");
+}
+
 TEST_F(OutboundTest, TheAreaBeingReadIsCurrentAgainAfterTheViewer) {
   StoreReply("CHAT", "All", "elsewhere");
   ASSERT_TRUE(Packet().SelectArea("1"));
@@ -173,6 +188,21 @@ TEST_F(PgpTest, ClearSignedTextVerifiesAndAFailedRunLeavesTheText) {
   Key(' ');  // the error
   EXPECT_FALSE(entry::PgpSign(message));
   EXPECT_EQ(Read(message), "Plain words\r\n");
+}
+
+TEST_F(PgpTest, ThePublicKeyBlockIsAppended) {
+  const std::string message = tmp.file("message.txt");
+  entry::WriteWholeFile(message, "My key:\r\n");
+  Key(ui::kEnter);  // the user id as the settings have it
+  ASSERT_TRUE(entry::PgpAppendPublicKey(message));
+  const std::string text = Read(message);
+  EXPECT_EQ(text.rfind("My key:\r\n\r\n-----BEGIN PGP PUBLIC KEY BLOCK-----", 0), 0u) << text;
+  // No user id: nothing is run and the text stays.
+  entry::WriteWholeFile(message, "Plain\r\n");
+  Key(ui::kEsc);
+  Key(' ');  // the notice
+  EXPECT_FALSE(entry::PgpAppendPublicKey(message));
+  EXPECT_EQ(Read(message), "Plain\r\n");
 }
 
 TEST_F(PgpTest, EncryptedTextDecryptsToTheMessage) {
