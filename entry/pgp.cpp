@@ -48,14 +48,22 @@ void AddSigner(std::vector<std::string>& args, const PgpSettings& s) {
 std::string InputPath() { return PgpWorkDir() + kInputName; }
 std::string OutputPath() { return PgpWorkDir() + kOutputName; }
 
-// Runs gpg under the banner; true when it ran and ended well.
-bool RunGpg(const std::vector<std::string>& args) {
+// How a run of gpg went. NotStarted has been told to the user already.
+enum class GpgRun : uint8_t { NotStarted, Failed, Done };
+
+// Runs gpg under the banner.
+GpgRun RunGpg(const std::vector<std::string>& args) {
   const int status = platform::RunArgv(args, false, GetLanguageText(180), GetColour(ColourEntry::DialogHotText));
   if (status == 127) {
     ui::ErrorBox("Error running gpg!");
-    return false;
+    return GpgRun::NotStarted;
   }
-  return status == 0;
+  return status == 0 ? GpgRun::Done : GpgRun::Failed;
+}
+
+// An error window, unless gpg could not be started (which was shown already).
+void GpgFailed(GpgRun run, const std::string& message) {
+  if (run != GpgRun::NotStarted) ui::ErrorBox(message);
 }
 
 bool WriteShownMessage(const std::string& path) {
@@ -93,15 +101,15 @@ std::string AskFor(int title, const std::string& start) {
 }
 
 // The output of a run over the message file: only a fresh, non-empty output replaces the text.
-bool TakeOutput(const std::string& messageFile, bool ran, const char* what) {
+bool TakeOutput(const std::string& messageFile, GpgRun run, const char* what) {
   const std::string output = OutputPath();
-  const bool made = ran && platform::FileSize(output) > 0;
+  const bool made = run == GpgRun::Done && platform::FileSize(output) > 0;
   if (made && platform::CopyFile(output, messageFile)) {
     platform::RemoveFile(output);
     return true;
   }
   platform::RemoveFile(output);
-  ui::ErrorBox(std::string("GnuPG failed: the message was not ") + what + ", its text is as it was");
+  GpgFailed(run, std::string("GnuPG failed: the message was not ") + what + ", its text is as it was");
   return false;
 }
 
@@ -175,10 +183,10 @@ bool PgpAddKeys() {
     ui::ErrorBox("Could not create file " + input);
     return false;
   }
-  const bool ran = RunGpg(PgpImportArgs(CurrentPgpSettings(), input));
+  const GpgRun run = RunGpg(PgpImportArgs(CurrentPgpSettings(), input));
   platform::RemoveFile(input);
-  if (!ran) ui::ErrorBox("GnuPG found no key to add in this message");
-  return ran;
+  if (run != GpgRun::Done) GpgFailed(run, "GnuPG found no key to add in this message");
+  return run == GpgRun::Done;
 }
 
 bool PgpAppendPublicKey(const std::string& messageFile) {
@@ -186,11 +194,11 @@ bool PgpAppendPublicKey(const std::string& messageFile) {
   if (id.empty()) return false;
   const std::string output = OutputPath();
   platform::RemoveFile(output);
-  const bool ran = RunGpg(PgpExportArgs(CurrentPgpSettings(), id, output));
+  const GpgRun run = RunGpg(PgpExportArgs(CurrentPgpSettings(), id, output));
   std::string key;
-  if (!ran || !ReadWholeFile(output, key) || key.empty()) {
+  if (run != GpgRun::Done || !ReadWholeFile(output, key) || key.empty()) {
     platform::RemoveFile(output);
-    ui::ErrorBox("GnuPG has no public key for " + id);
+    GpgFailed(run, "GnuPG has no public key for " + id);
     return false;
   }
   platform::RemoveFile(output);
@@ -201,18 +209,18 @@ bool PgpAppendPublicKey(const std::string& messageFile) {
 
 bool PgpSign(const std::string& messageFile) {
   if (!PrepareInput(messageFile)) return false;
-  const bool ran = RunGpg(PgpClearSignArgs(CurrentPgpSettings(), InputPath(), OutputPath()));
+  const GpgRun run = RunGpg(PgpClearSignArgs(CurrentPgpSettings(), InputPath(), OutputPath()));
   platform::RemoveFile(InputPath());
-  return TakeOutput(messageFile, ran, "signed");
+  return TakeOutput(messageFile, run, "signed");
 }
 
 bool PgpSignAndEncrypt(const std::string& messageFile, const std::string& addressee) {
   const std::string recipient = AskFor(183, addressee);
   if (recipient.empty()) return false;
   if (!PrepareInput(messageFile)) return false;
-  const bool ran = RunGpg(PgpSignEncryptArgs(CurrentPgpSettings(), recipient, InputPath(), OutputPath()));
+  const GpgRun run = RunGpg(PgpSignEncryptArgs(CurrentPgpSettings(), recipient, InputPath(), OutputPath()));
   platform::RemoveFile(InputPath());
-  return TakeOutput(messageFile, ran, "encrypted");
+  return TakeOutput(messageFile, run, "encrypted");
 }
 
 bool PgpDecryptAnswered(const std::string& path) {
@@ -222,11 +230,11 @@ bool PgpDecryptAnswered(const std::string& path) {
     ui::ErrorBox("Could not create file " + input);
     return false;
   }
-  const bool ran = RunGpg(PgpDecryptArgs(CurrentPgpSettings(), input, path));
+  const GpgRun run = RunGpg(PgpDecryptArgs(CurrentPgpSettings(), input, path));
   platform::RemoveFile(input);
-  if (ran && platform::FileSize(path) >= 0) return true;
+  if (run == GpgRun::Done && platform::FileSize(path) >= 0) return true;
   platform::RemoveFile(path);
-  ui::ErrorBox("GnuPG could not decrypt the message; it is quoted as it is");
+  GpgFailed(run, "GnuPG could not decrypt the message; it is quoted as it is");
   return false;
 }
 

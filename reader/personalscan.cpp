@@ -146,7 +146,8 @@ void PersonalMailScan() {
   }
   if (scan.failed) return WriteFailed();
   if (scan.found == 0) {
-    ui::InfoNotice(GetLanguageText(88), 2);
+    ui::NoticeBox(GetLanguageText(88), 2, GetColour(ColourEntry::ErrorFrame), GetColour(ColourEntry::ErrorTitle),
+                  GetColour(ColourEntry::ErrorHotText));
   } else {
     const int choice = ChooseWhatToRead(scan);
     if (choice == 1) KeepUnread(scan.unread);
@@ -165,7 +166,8 @@ void ReplyMarkedList() {
   }
   if (scan.failed) return WriteFailed();
   if (scan.found == 0)
-    ui::InfoNotice(GetLanguageText(98), 2);
+    ui::NoticeBox(GetLanguageText(98), 2, GetColour(ColourEntry::DialogFrame), GetColour(ColourEntry::DialogTitle),
+                  GetColour(ColourEntry::DialogHotText));
   else
     ReadMessages(kReplyMarkedView);
   DropIndexFile();

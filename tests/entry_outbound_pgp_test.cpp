@@ -2,6 +2,7 @@
 // (the argument lists, and signing, encrypting, adding keys and decrypting with a throw-away key ring).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +189,21 @@ TEST_F(PgpTest, ClearSignedTextVerifiesAndAFailedRunLeavesTheText) {
   Key(' ');  // the error
   EXPECT_FALSE(entry::PgpSign(message));
   EXPECT_EQ(Read(message), "Plain words\r\n");
+}
+
+TEST_F(PgpTest, WithoutGpgTheErrorSaysSoAndTheTextStays) {
+  const std::string message = tmp.file("message.txt");
+  entry::WriteWholeFile(message, "Words\r\n");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", tmp.dir().c_str(), 1);  // no gpg there
+  console().RecordScreens(true);
+  Key(' ');  // the one error window
+  const bool signedIt = entry::PgpSign(message);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(signedIt);
+  EXPECT_TRUE(console().SawText("Error running gpg!"));
+  EXPECT_EQ(console().PendingInput(), 0u);
+  EXPECT_EQ(Read(message), "Words\r\n");
 }
 
 TEST_F(PgpTest, ThePublicKeyBlockIsAppended) {
