@@ -218,6 +218,11 @@ class MailPacket {
   MessageText message;
   ReplyState replies;
 
+  // The selected message's text bytes as the message file holds them (without the Blue Wave leading
+  // blank), no display lines built: for reading every text once, as the search does. False when the text
+  // is not read that way (a text loaded from a file, articles with header blocks) or cannot be read.
+  bool ReadStoredText(std::string& text);
+
   // The kind of line n of the loaded text (kLineText past its end).
   uint8_t GetLineKind(uint32_t n) const;
   // What the windows hold, for tests; the program reaches them only through the operations.

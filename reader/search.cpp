@@ -12,6 +12,7 @@
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
+#include "model/textoptions.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/textutil.h"
@@ -57,6 +58,65 @@ char HotLetter(const std::string& label) {
   const size_t tilde = label.find('~');
   return tilde != std::string::npos && tilde + 1 < label.size() ? platform::UpperAscii(label[tilde + 1]) : char(0);
 }
+
+// The selected message's stored text split at its line ends, without display lines: control and SEEN-BY
+// lines are left out as the reader leaves them out. When the text cannot be read that way, the packet's
+// display lines are searched instead.
+class StoredText : public SearchText {
+ public:
+  explicit StoredText(model::MailPacket& packet) : packet_(packet), lines_(packet) {}
+  bool Load() override {
+    viaLines_ = false;
+    split_.clear();
+    splitDone_ = false;
+    if (!packet_.ReadStoredText(bytes_)) {
+      viaLines_ = true;
+      return lines_.Load();
+    }
+    return true;
+  }
+  uint32_t LineCount() override {
+    if (viaLines_) return lines_.LineCount();
+    Split();
+    return uint32_t(split_.size());
+  }
+  std::string_view Line(uint32_t n) override {
+    if (viaLines_) return lines_.Line(n);
+    Split();
+    return n >= 1 && n <= split_.size() ? split_[n - 1] : std::string_view();
+  }
+  bool Whole(std::string_view& text) override {
+    if (viaLines_) return false;
+    text = bytes_;
+    return true;
+  }
+
+ private:
+  // The lines, made when a pattern is tried on them.
+  void Split() {
+    if (splitDone_) return;
+    splitDone_ = true;
+    split_.clear();
+    const bool qwk = model::CurrentFormat().text.qwkBody;
+    const bool hidden = model::TextOptions().showHiddenLines;
+    const std::string_view text = bytes_;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+      const bool end = i == text.size() || text[i] == '\r' || text[i] == '\n' || (qwk && uint8_t(text[i]) == 0xE3);
+      if (!end) continue;
+      const std::string_view line = text.substr(start, i - start);
+      start = i + 1;
+      if (line.empty()) continue;
+      if (!hidden && (line[0] == '\x01' || line.starts_with("SEEN-BY:"))) continue;
+      split_.push_back(line);
+    }
+  }
+  model::MailPacket& packet_;
+  PacketText lines_;
+  bool viaLines_ = false, splitDone_ = false;
+  std::string bytes_;
+  std::vector<std::string_view> split_;
+};
 
 // The dialog; true when F10 started the search.
 bool RunSearchDialog() {
@@ -141,12 +201,11 @@ void SetFiltered(model::MailPacket& packet, uint32_t message, bool on) {
 }
 
 // Tries the selected message (number in the current area); false when it does not match.
-bool TryMessage(model::MailPacket& packet, const std::vector<SearchPattern>& patterns) {
+bool TryMessage(model::MailPacket& packet, const std::vector<SearchPattern>& patterns, StoredText& text) {
   const model::MessageHeader& h = model::CurrentHeader();
   const std::string from = platform::FieldText(h.from), to = platform::FieldText(h.to),
                     subject = platform::FieldText(h.subject);
   const MessageFields fields{from, to, subject};
-  PacketText text(packet);
   bool loadFailed = false;
   const bool hit = MessageMatches(patterns, fields, text, loadFailed);
   if (loadFailed) ui::ErrorBox("The text of message " + std::to_string(h.number) + " could not be read");
@@ -181,6 +240,7 @@ SearchRun SearchPacket(model::MailPacket& packet, uint32_t start, const std::vec
 uint32_t SearchView(model::MailPacket& packet, uint32_t start, uint32_t count, const std::vector<SearchPattern>& patterns) {
   const ReaderState& r = Reader();
   uint32_t hits = 0;
+  StoredText text(packet);
   if (!r.IsIndexView())
     for (uint32_t p = 1; p < start; ++p)
       if (const uint32_t m = SelectPosition(p)) SetFiltered(packet, m, true);
@@ -188,7 +248,7 @@ uint32_t SearchView(model::MailPacket& packet, uint32_t start, uint32_t count, c
     const uint32_t m = SelectPosition(p);
     if (m == 0) continue;
     packet.SelectMessage(m);
-    const bool hit = TryMessage(packet, patterns);
+    const bool hit = TryMessage(packet, patterns, text);
     if (hit)
       ++hits;
     else
@@ -206,12 +266,13 @@ void ShowSearchNotice(int text) {
 
 void SearchAllAreas(model::MailPacket& packet, uint32_t start, const std::vector<SearchPattern>& patterns,
                     const std::function<bool(uint32_t area, uint32_t message)>& onHit) {
+  StoredText text(packet);  // its buffers serve every message
   for (uint32_t area = 1; area <= packet.facts.areaCount; ++area) {
     const std::string number = AreaNumberOf(area);
     if (number.empty() || !packet.SelectArea(number.c_str())) continue;
     const uint32_t count = packet.GetMessageCount(number.c_str());
     for (uint32_t m = start; m <= count; ++m)
-      if (packet.SelectMessage(m) && TryMessage(packet, patterns) && !onHit(area, m)) return;
+      if (packet.SelectMessage(m) && TryMessage(packet, patterns, text) && !onHit(area, m)) return;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "reader/searchtext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -107,6 +108,37 @@ bool SearchPattern::Searches(char field) const {
   }
 }
 
+// Characters as the comparison sees them: upper-cased ASCII letters, or each as it is.
+struct FoldTables {
+  std::array<uint8_t, 256> upper{}, same{};
+  FoldTables() {
+    for (int c = 0; c < 256; ++c) {
+      same[size_t(c)] = uint8_t(c);
+      upper[size_t(c)] = uint8_t(Fold(char(c), true));
+    }
+  }
+};
+const FoldTables kFold;
+
+bool SearchPattern::PieceIn(std::string_view text) const {
+  const size_t m = piece.size();
+  if (m == 0) return true;
+  const std::array<uint8_t, 256>& fold = ignoreCase ? kFold.upper : kFold.same;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto* wanted = reinterpret_cast<const uint8_t*>(piece.data());
+  const uint8_t last = wanted[m - 1];
+  for (size_t i = 0; i + m <= text.size();) {
+    const uint8_t c = fold[bytes[i + m - 1]];
+    if (c == last) {
+      size_t j = m - 1;
+      while (j > 0 && fold[bytes[i + j - 1]] == wanted[j - 1]) --j;
+      if (j == 0) return true;
+    }
+    i += skip[c];
+  }
+  return false;
+}
+
 SearchPattern MakePattern(std::string_view string, std::string_view options) {
   SearchPattern p;
   p.text = std::string(string);
@@ -121,6 +153,17 @@ SearchPattern MakePattern(std::string_view string, std::string_view options) {
       default: break;
     }
   }
+  // The longest blank-free run; the skips cap at 255, which only makes a long piece's steps shorter.
+  size_t best = 0, bestLength = 0;
+  for (size_t at = 0; at < p.text.size();) {
+    const size_t end = std::min(p.text.find(' ', at), p.text.size());
+    if (end - at > bestLength) best = at, bestLength = end - at;
+    at = end + 1;
+  }
+  for (size_t i = 0; i < bestLength; ++i) p.piece += Fold(p.text[best + i], p.ignoreCase);
+  const size_t m = p.piece.size();
+  p.skip.fill(uint8_t(std::min<size_t>(std::max<size_t>(m, 1), 255)));
+  for (size_t i = 0; i + 1 < m; ++i) p.skip[uint8_t(p.piece[i])] = uint8_t(std::min<size_t>(m - 1 - i, 255));
   return p;
 }
 
@@ -139,15 +182,21 @@ bool MessageMatches(const std::vector<SearchPattern>& patterns, const MessageFie
     auto in = [&p](std::string_view field) { return FindInText(p.text, field, p.ignoreCase, p.wholeWord) >= 0; };
     if ((p.from && in(fields.from)) || (p.to && in(fields.to)) || (p.subject && in(fields.subject))) return true;
   }
-  // Each line is read once and tried with every pattern that searches the text.
-  std::vector<const SearchPattern*> body;
-  for (const SearchPattern& p : patterns)
-    if (p.body) body.push_back(&p);
-  if (body.empty()) return false;
+  // Each line is read once and tried with every pattern that searches the text; a pattern whose piece is
+  // nowhere in the whole text is not tried at all.
+  bool wanted = false;
+  for (const SearchPattern& p : patterns) wanted = wanted || p.body;
+  if (!wanted) return false;
   if (!text.Load()) {
     loadFailed = true;
     return false;
   }
+  std::string_view whole;
+  const bool quickLook = text.Whole(whole);
+  std::vector<const SearchPattern*> body;
+  for (const SearchPattern& p : patterns)
+    if (p.body && (!quickLook || p.PieceIn(whole))) body.push_back(&p);
+  if (body.empty()) return false;
   const uint32_t count = text.LineCount();
   for (uint32_t n = 1; n <= count; ++n) {
     std::string_view line = text.Line(n);

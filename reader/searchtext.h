@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +37,13 @@ struct SearchPattern {
   bool wholeWord = false, ignoreCase = true;
   bool from = true, to = true, subject = true, body = true;  // the fields searched
   bool Searches(char field) const;
+  // The longest run of the string without blanks (folded when case does not count), and the skips of a
+  // Horspool search for it: a text without it cannot hold the string, whatever its line ends.
+  std::string piece;
+  std::array<uint8_t, 256> skip{};
+  bool PieceIn(std::string_view text) const;
 };
 SearchPattern MakePattern(std::string_view string, std::string_view options);
-
-// Whether the pattern occurs in the lines 1..count that line gives (each view valid until the next
-// call). A hit may go on from the end of a line to the start of the next where the string holds a blank.
-bool LinesMatch(const SearchPattern& pattern, uint32_t count, const std::function<std::string_view(uint32_t)>& line);
 
 // The non-empty strings of the search state as patterns.
 std::vector<SearchPattern> ActivePatterns();
@@ -57,6 +57,8 @@ class SearchText {
   virtual uint32_t LineCount() = 0;
   // Line n (1-based), valid until the next call.
   virtual std::string_view Line(uint32_t n) = 0;
+  // The whole loaded text in one piece, when the text has one (for a quick look before the lines).
+  virtual bool Whole(std::string_view&) { return false; }
 };
 
 struct MessageFields {
