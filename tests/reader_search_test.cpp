@@ -275,6 +275,20 @@ TEST_F(SearchTest, ReplyMarkedListReadsTheMarkedMessages) {
   EXPECT_TRUE(Saw("Hal"));
 }
 
+TEST_F(SearchTest, ADamagedTextLengthIsReadOnlyAsFarAsTheFileGoes) {
+  builders::BwPacket p = TwoAreas();
+  p.areas[0].messages[1].textLength = 0x7FFFFFFF;
+  OpenCurrent(p);
+  std::vector<uint32_t> hits;
+  reader::SearchAllAreas(Current(), 1, {reader::MakePattern("hello", "!")}, [&hits](uint32_t area, uint32_t m) {
+    hits.push_back(area * 10 + m);
+    return true;
+  });
+  // Message 2 runs into the texts after it, which hold the word: it counts, and nothing breaks.
+  EXPECT_EQ(hits.front(), 11u);
+  EXPECT_EQ(hits.back(), 21u);
+}
+
 TEST_F(SearchTest, IndexRecordsAreWrittenAndReadWhole) {
   ASSERT_TRUE(reader::CreateIndexFile(reader::kFindIndexName));
   reader::IndexRecord record{};
