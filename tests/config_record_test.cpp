@@ -169,8 +169,9 @@ TEST(CommandLine, BadArgumentsAskForHelp) {
   } cases[] = {
       {{"/x"}, CommandLineResult::Help},
       {{"-"}, CommandLineResult::Help},
-      {{"ABCDEFGH.1234"}, CommandLineResult::Help},  // 13 characters
+      {{"UQWKTEST-NOHDR.QWK"}, CommandLineResult::Run},  // longer than 8.3, as Linux names may be
       {{"ABCDEFGH.123"}, CommandLineResult::Run},
+      {{std::string(256, 'A')}, CommandLineResult::Help},  // longer than any file name
       {{"/t", "/M", "/v"}, CommandLineResult::Run},
   };
   for (const auto& c : cases) {
