@@ -279,22 +279,33 @@ TEST_F(InstallRun, DirectoryThatCannotBeMadeGetsTheRetryWindow) {
   EXPECT_TRUE(fs::exists(target() + "/language.dat"));
 }
 
-TEST_F(InstallRun, BrokenOrMissingArchiveEndsWithCodeTwo) {
+TEST_F(InstallRun, BrokenOrMissingArchiveOrArchiverEndsWithCodeTwo) {
   WriteFile(stage.file("broken.zip"), "this is no zip archive");
-  for (const std::string& path : {stage.file("broken.zip"), stage.file("missing.zip")}) {
+  const struct {
+    std::string archive;
+    const char* path;  // PATH while the installer runs
+    int errorlevel;
+  } kCases[] = {{stage.file("broken.zip"), nullptr, 9},
+                {stage.file("missing.zip"), nullptr, 9},
+                {archive(), "/nonexistent", 127}};
+  for (const auto& c : kCases) {
     config::ResetProgramState();
     auto console = std::make_unique<platform::HeadlessConsole>(80, 25);
-    platform::HeadlessConsole& c = *console;
+    platform::HeadlessConsole& screen = *console;
     platform::SetActiveConsole(std::move(console));
     ui::ResetScreen(80, 25);
-    c.PushKey(ui::kEnter);
-    c.PushKey(' ');
-    c.RecordScreens(true);
-    c.PushKey(ui::kEnter);  // closes the error window
-    const install::InstallResult result = install::RunInstaller(path);
-    EXPECT_EQ(result.exitCode, install::kArchiverFailed) << path;
-    EXPECT_TRUE(c.SawText("Packer returned errorlevel 9")) << path;
-    EXPECT_EQ(result.message, "cor386-install: Packer returned errorlevel 9");
+    screen.PushKey(ui::kEnter);
+    screen.PushKey(' ');
+    screen.PushKey(ui::kEnter);  // closes the error window
+    screen.RecordScreens(true);
+    std::optional<ScopedEnv> path;
+    if (c.path) path.emplace("PATH", c.path);
+    const install::InstallResult result = install::RunInstaller(c.archive);
+    const std::string message = "Packer returned errorlevel " + std::to_string(c.errorlevel);
+    EXPECT_EQ(result.exitCode, install::kArchiverFailed) << c.archive;
+    EXPECT_TRUE(screen.SawText(message)) << c.archive;
+    EXPECT_EQ(result.message, "cor386-install: " + message);
+    EXPECT_FALSE(fs::exists(target() + "/language.dat"));
   }
 }
 
