@@ -34,8 +34,8 @@ namespace {
 void ShowRetryWindow() {
   ui::ScreenGuard guard;
   guard.Draw([] {
-    ui::OpenWindow(Column(15), 10, Column(65), 14, 76, 76, nullptr);
-    ui::PutCentred(12, "Could not create directory! Try again.", 79);
+    ui::OpenWindow(15, 10, 65, 14, 76, 76, nullptr);
+    PutCentred80(12, "Could not create directory! Try again.", 79);
   });
   ui::ReadFullKey();
 }
@@ -45,7 +45,7 @@ void ShowRetryWindow() {
 std::optional<std::string> AskDirectory(const std::string& initial) {
   std::string text = initial;
   for (;;) {
-    if (ui::EditLine(Column(7), 7, 255, 68, text, 0, 31, 23, 26) == ui::kEditEsc) return std::nullopt;
+    if (ui::EditLine(7, 7, 255, 68, text, 0, 31, 23, 26) == ui::kEditEsc) return std::nullopt;
     const std::string dir = NormaliseDirectory(text);
     if (PrepareDirectory(dir)) return dir;
     ShowRetryWindow();

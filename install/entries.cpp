@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "install/installer.h"
-#include "install/screens.h"
 #include "platform/fileutil.h"
 #include "platform/textutil.h"
 #include "ui/screen.h"
@@ -29,13 +28,13 @@ std::optional<int> CountEntries(const std::string& path) {
 }
 
 void InstallLog::Write(const std::string& text, uint8_t colour) {
-  ui::PutText(Column(kLogLeft), row_, text, uint8_t(kLogBackground + colour));
+  ui::PutText(kLogLeft, row_, text, uint8_t(kLogBackground + colour));
   if (row_ < kLogBottom) {
     ++row_;
     return;
   }
-  ui::ScrollBoxUp(Column(kLogLeft), kLogTop, Column(kLogRight), kLogBottom);
-  ui::ClearBox(Column(kLogLeft), kLogBottom, Column(kLogRight), kLogBottom, kLogBackground);
+  ui::ScrollBoxUp(kLogLeft, kLogTop, kLogRight, kLogBottom);
+  ui::ClearBox(kLogLeft, kLogBottom, kLogRight, kLogBottom, kLogBackground);
 }
 
 FileCheck CheckDataFile(const std::string& dir, const std::string& name, const std::string& backupName,

@@ -24,7 +24,8 @@ bool IsInstallation(const std::string& dir) {
 bool AskSetUp(const std::string& dir) {
   ui::ScreenGuard guard;
   guard.Draw([&] {
-    ui::OpenWindow(Column(6), 8, Column(76), 13, 25, 31, "Corvalind Installation");
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - 34, 8, c + 36, 13, 25, 31, "Corvalind Installation");
     ui::PutCentred(10, "No Corvalind/386 installation in this directory.", 27);
     ui::PutCentred(11, ("Set one up in " + dir + "? (Y/n)").substr(0, 66), 31);
   });

@@ -24,6 +24,10 @@ std::string RenameFailure(const std::string& from, const std::string& to) {
 }
 }  // namespace
 
+void PutCentred80(int y, const std::string& text, uint8_t attr) {
+  ui::PutText(((80 - int(text.size())) >> 1) + 1, y, text, attr);
+}
+
 void DrawTitlePicture() {
   ui::ScreenState& s = ui::Screen();
   ui::ClearBox(1, 1, s.columns, 1, kHeading);
@@ -36,8 +40,8 @@ void DrawTitlePicture() {
 }
 
 void DrawInstallationWindow() {
-  ui::OpenWindow(Column(5), 3, Column(77), 12, kWindow, kWindowTitle, "Corvalind Installation");
-  ui::PutCentred(5, "Directory where to install Corvalind:", kHeading);
+  ui::OpenWindow(5, 3, 77, 12, kWindow, kWindowTitle, "Corvalind Installation");
+  PutCentred80(5, "Directory where to install Corvalind:", kHeading);
 }
 
 InstallResult RunInstaller(const std::string& archive) {

@@ -14,14 +14,14 @@ constexpr uint8_t kChoice = 27, kMarked = 112;
 void MarkChoice(Language language) {
   const int marked = kFirstChoiceRow + int(language);
   for (int row = kFirstChoiceRow; row <= kFirstChoiceRow + 1; ++row)
-    ui::SetBoxAttr(Column(26), row, Column(54), row, row == marked ? kMarked : kChoice);
+    ui::SetBoxAttr(26, row, 54, row, row == marked ? kMarked : kChoice);
 }
 
 void DrawQuestion(Language language) {
-  ui::OpenWindow(Column(22), 10, Column(58), 16, 25, 25, nullptr);
-  ui::PutCentred(12, "Language file to use?", 31);
-  ui::PutCentred(13, "English", kChoice);
-  ui::PutCentred(14, "Finnish/Suomi", kChoice);
+  ui::OpenWindow(22, 10, 58, 16, 25, 25, nullptr);
+  PutCentred80(12, "Language file to use?", 31);
+  PutCentred80(13, "English", kChoice);
+  PutCentred80(14, "Finnish/Suomi", kChoice);
   MarkChoice(language);
 }
 }  // namespace

@@ -1,16 +1,15 @@
 // The installer's own screens, drawn in fixed attributes.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "ui/screen.h"
-
 namespace install {
 
-// The installer's windows stand where they stand on an 80-column screen, moved to the middle of a wider
-// one.
-inline int Column(int x) { return x + ui::Screen().columns / 2 - 40; }
+// The installer's windows stand where they stand on an 80-column screen, whatever its width, so that a
+// new terminal size keeps them and their fields in place; their texts are centred as on that screen.
+void PutCentred80(int y, const std::string& text, uint8_t attr);
 
 // The title row, the background and the programme window (the reader's start picture).
 void DrawTitlePicture();

@@ -219,3 +219,28 @@ TEST(WholeInstaller, PrefixInstallOffersAHomeInstallationAndItsInstallerFindsThe
     EXPECT_TRUE(fs::exists(home.file("second/cor386")));
   }
 }
+
+TEST(WholeInstaller, NewTerminalSizeKeepsTheWindowAndItsFieldTogether) {
+  TempDir home;
+  TmuxSession tmux(home.dir(), WithHome(home, Distribution("cor386-install")));
+  ASSERT_TRUE(tmux.WaitFor(home.file("corvaln"))) << tmux.Screen();
+  tmux.Resize(100, 30);
+  // The title row is centred anew; the installation window stays where it stood, its field in it.
+  ASSERT_TRUE(tmux.WaitUntil([&] { return tmux.VisibleScreen().find(std::string(40, ' ') + "Corvalind") == 0; }))
+      << tmux.VisibleScreen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(" * Press any key to start unpacking files")) << tmux.Screen();
+  const std::string screen = tmux.VisibleScreen();
+  std::vector<std::string> rows;
+  for (size_t start = 0, end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(screen.substr(start, end - start));
+  ASSERT_GE(rows.size(), 10u);
+  // Inside the window's left frame, as the row below its title has it.
+  const size_t frame = rows[3].find("│");
+  EXPECT_EQ(rows[6].find("│ " + home.file("corvaln")), frame) << screen;
+  EXPECT_EQ(rows[8].find("│ * Analyzing directory"), frame) << screen;
+  tmux.Keys("Space");
+  ASSERT_TRUE(tmux.WaitFor("Language file to use?")) << tmux.Screen();
+  tmux.Keys("Enter");
+  EXPECT_EQ(tmux.WaitForExit(), 0);
+}
