@@ -309,6 +309,33 @@ TEST_F(InstallRun, BrokenOrMissingArchiveOrArchiverEndsWithCodeTwo) {
   }
 }
 
+TEST_F(InstallRun, ArchiverWarningsCountAsSuccess) {
+  // A stand-in unzip that unpacks with the real one and then reports warnings.
+  TempDir bin;
+  WriteFile(bin.file("unzip"), "#!/bin/sh\n/usr/bin/unzip \"$@\" >/dev/null\nexit 1\n");
+  fs::permissions(bin.file("unzip"), fs::perms::owner_all);
+  ScopedEnv path("PATH", (bin.path().string() + ":/usr/bin:/bin").c_str());
+  Key(ui::kEnter);
+  Key(' ');
+  Key(ui::kEnter);
+  EXPECT_EQ(Run(archive()).exitCode, install::kInstalled);
+  EXPECT_EQ(ReadFile(target() + "/language.dat"), ReadFile(testsupport::SourcePath("data/language.eng")));
+}
+
+TEST_F(InstallRun, OldFileThatCannotBeBackedUpStopsBeforeUnpacking) {
+  fs::create_directories(target() + "/language.bak/keep");
+  WriteFile(target() + "/language.dat", "old\r\n");
+  Key(ui::kEnter);
+  Key(ui::kEnter);  // closes the error window
+  const install::InstallResult result = Run(archive());
+  EXPECT_EQ(result.exitCode, install::kRenameFailed);
+  EXPECT_EQ(result.message, "cor386-install: Could not rename language.dat to language.bak");
+  EXPECT_TRUE(console().SawText("Could not rename language.dat to language.bak"));
+  EXPECT_EQ(ReadFile(target() + "/language.dat"), "old\r\n");
+  EXPECT_FALSE(fs::exists(target() + "/cor386"));
+  EXPECT_FALSE(console().SawText("Installation successful."));
+}
+
 TEST_F(InstallRun, EscAtTheDirectoryPromptCancels) {
   Key(ui::kEsc);
   const install::InstallResult result = Run(archive());
