@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/startup.h"
-#include "install/installer.h"
+#include "install/homesetup.h"
 #include "platform/console.h"
 #include "platform/terminal_console.h"
 

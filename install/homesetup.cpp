@@ -1,8 +1,9 @@
 // The reader's own way to an installation: a packaged reader started outside one uses ~/corvaln, or sets
 // it up there from the shared data files.
+#include <algorithm>
 #include <cctype>
 
-#include "install/installer.h"
+#include "install/homesetup.h"
 #include "install/screens.h"
 #include "platform/console.h"
 #include "platform/fileutil.h"

@@ -71,7 +71,8 @@ InstallResult RunInstaller(const std::string& archive) {
   ui::SavedScreen saved = ui::SaveScreen();
   ui::ClearScreen();
   const int result = platform::RunArgv(UnpackCommand(archive, *dir, colours == FileCheck::Current), false);
-  if (!ArchiverSucceeded(result)) return Failed(kArchiverFailed, "Packer returned errorlevel " + std::to_string(result));
+  if (!ArchiverSucceeded(result))
+    return Failed(kArchiverFailed, "Packer returned errorlevel " + std::to_string(result));
   ui::RestoreScreen(saved);
 
   if (language != FileCheck::Current) {

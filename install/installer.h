@@ -76,14 +76,4 @@ struct InstallResult {
 // for the caller to give back; on success the screen is cleared.
 InstallResult RunInstaller(const std::string& archive);
 
-// For the reader when the current directory is no installation: a packaged or prefix-installed reader
-// offers to set one up in ~/corvaln from the shared data files and goes there. True when the reader is to
-// go on (in the current directory or the new one), false when setting up failed after the user asked.
-bool EnterHomeInstallation();
-// The shared data files the home installation is made from: share/cor386 beside the program's bin/.
-std::string SharedDataDirectory();
-// Copies every file of shared (but the distribution archive) into dir and renames the chosen language
-// file; the text of what failed, or empty.
-std::string SetUpInstallation(const std::string& shared, const std::string& dir, Language language);
-
 }  // namespace install

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "install/homesetup.h"
 #include "install/installer.h"
 #include "install/screens.h"
 #include "support/fixture.h"
