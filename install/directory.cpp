@@ -58,8 +58,8 @@ void SetFixedWindowColours() {
     ColourEntry entry;
     uint8_t attribute;
   } kFixed[] = {
-      {ColourEntry::ErrorFrame, 79},  {ColourEntry::ErrorTitle, 78},  {ColourEntry::ErrorText, 79},
-      {ColourEntry::ErrorHotText, 78}, {ColourEntry::DialogFrame, 63}, {ColourEntry::DialogTitle, 63},
+      {ColourEntry::ErrorFrame, 79},   {ColourEntry::ErrorTitle, 78},    {ColourEntry::ErrorText, 79},
+      {ColourEntry::ErrorHotText, 78}, {ColourEntry::DialogFrame, 63},   {ColourEntry::DialogTitle, 63},
       {ColourEntry::DialogText, 48},   {ColourEntry::DialogHotText, 63},
   };
   for (const auto& f : kFixed) config::SetColour(f.entry, f.attribute);

@@ -37,8 +37,8 @@ void InstallLog::Write(const std::string& text, uint8_t colour) {
   ui::ClearBox(kLogLeft, kLogBottom, kLogRight, kLogBottom, kLogBackground);
 }
 
-FileCheck CheckDataFile(const std::string& dir, const std::string& name, const std::string& backupName,
-                        int expected, InstallLog& log) {
+FileCheck CheckDataFile(const std::string& dir, const std::string& name, const std::string& backupName, int expected,
+                        InstallLog& log) {
   const std::string path = dir + "/" + name;
   const std::optional<int> entries = CountEntries(path);
   if (!entries) return FileCheck::Missing;

@@ -1,9 +1,10 @@
 // The reader's own way to an installation: a packaged reader started outside one uses ~/corvaln, or sets
 // it up there from the shared data files.
+#include "install/homesetup.h"
+
 #include <algorithm>
 #include <cctype>
 
-#include "install/homesetup.h"
 #include "install/screens.h"
 #include "platform/console.h"
 #include "platform/fileutil.h"

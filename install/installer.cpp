@@ -1,7 +1,8 @@
 // The installer's run: title screen, directory, checks of an earlier installation, unpacking, language.
+#include "install/installer.h"
+
 #include <cstdio>
 
-#include "install/installer.h"
 #include "install/screens.h"
 #include "platform/process.h"
 #include "ui/dialogs.h"
@@ -63,8 +64,7 @@ InstallResult RunInstaller(const std::string& archive) {
   const FileCheck language = CheckDataFile(*dir, "language.dat", "language.bak", kLanguageEntries, log);
   // The old file stays where it is rather than be overwritten without a copy.
   if (colours == FileCheck::RenameFailed) return Failed(kRenameFailed, RenameFailure("colors.cfg", "colors.bak"));
-  if (language == FileCheck::RenameFailed)
-    return Failed(kRenameFailed, RenameFailure("language.dat", "language.bak"));
+  if (language == FileCheck::RenameFailed) return Failed(kRenameFailed, RenameFailure("language.dat", "language.bak"));
   log.Write(" * Press any key to start unpacking files", kPlain);
   ui::ReadFullKey();
 

@@ -57,8 +57,8 @@ class InstallLog {
 enum class FileCheck { Missing, Current, Renamed, RenameFailed };
 // Checks dir's name (colors.cfg or language.dat) for the expected entries: a current one stays, an
 // outdated one becomes backupName (an old backup goes first). Writes the log line of what it did.
-FileCheck CheckDataFile(const std::string& dir, const std::string& name, const std::string& backupName,
-                        int expected, InstallLog& log);
+FileCheck CheckDataFile(const std::string& dir, const std::string& name, const std::string& backupName, int expected,
+                        InstallLog& log);
 
 // The language files of the distribution, in the order of the question.
 enum class Language { English, Finnish };

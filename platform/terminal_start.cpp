@@ -14,8 +14,8 @@ bool StartTerminalConsole(const char* program) {
   if (console->Columns() < 80 || console->Rows() < 25) {
     const int columns = console->Columns(), rows = console->Rows();
     console->Shutdown();
-    std::fprintf(stderr, "%s: the terminal has %d x %d characters; Corvalind/386 needs at least 80 x 25.\n",
-                 program, columns, rows);
+    std::fprintf(stderr, "%s: the terminal has %d x %d characters; Corvalind/386 needs at least 80 x 25.\n", program,
+                 columns, rows);
     return false;
   }
   InstallTerminalRestoreHandlers();

@@ -62,9 +62,14 @@ TEST(InstallDirectory, TrailingSlashGoesAndTildeIsTheHome) {
     const char* typed;
     const char* used;
   } kCases[] = {
-      {"/opt/corvaln/", "/opt/corvaln"}, {"/opt/corvaln", "/opt/corvaln"}, {"/", "/"},
-      {"corvaln/", "corvaln"},           {"~", "/home/user"},              {"~/mail/", "/home/user/mail"},
-      {"a~/b", "a~/b"},                  {"~other", "~other"},
+      {"/opt/corvaln/", "/opt/corvaln"},
+      {"/opt/corvaln", "/opt/corvaln"},
+      {"/", "/"},
+      {"corvaln/", "corvaln"},
+      {"~", "/home/user"},
+      {"~/mail/", "/home/user/mail"},
+      {"a~/b", "a~/b"},
+      {"~other", "~other"},
   };
   for (const auto& c : kCases) EXPECT_EQ(install::NormaliseDirectory(c.typed), c.used) << c.typed;
   EXPECT_EQ(install::DefaultDirectory(), "/home/user/corvaln");
@@ -190,9 +195,9 @@ class InstallRun : public InstallScreens {
     WriteFile(stage.file("cor386"), "program");
     for (const char* name : {"colors.cfg", "language.eng", "language.fin", "readmsg.kbd"})
       fs::copy_file(testsupport::SourcePath(std::string("data/") + name), stage.file(name));
-    ASSERT_TRUE(builders::ZipFiles(archive(), {stage.file("cor386"), stage.file("colors.cfg"),
-                                               stage.file("language.eng"), stage.file("language.fin"),
-                                               stage.file("readmsg.kbd")}));
+    ASSERT_TRUE(
+        builders::ZipFiles(archive(), {stage.file("cor386"), stage.file("colors.cfg"), stage.file("language.eng"),
+                                       stage.file("language.fin"), stage.file("readmsg.kbd")}));
   }
   std::string archive() const { return stage.file("corvaln.zip"); }
   std::string target() const { return home.file("corvaln"); }
