@@ -133,10 +133,14 @@ TEST(WholeInstaller, DirectoryThatCannotBeCreatedShowsTheRetryWindow) {
     const char* blocked;  // under home
     bool asNobody;        // the user who may not write there (the tests run as root)
   } kCases[] = {{"under a file", "afile/corvaln", false}, {"without permission", "locked/corvaln", true}};
+  // A copy of the distribution that the other user may run wherever the build lies.
+  fs::create_directories(home.file("dist"));
+  for (const char* name : {"cor386-install", "corvaln.zip"})
+    fs::copy_file(Distribution(name), home.file("dist/") + name);
   for (const auto& c : kCases) {
     if (c.asNobody && (::geteuid() != 0 || std::system("command -v runuser >/dev/null") != 0)) continue;
     fs::remove_all(good);
-    std::vector<std::string> argv = WithHome(home, Distribution("cor386-install"));
+    std::vector<std::string> argv = WithHome(home, home.file("dist/cor386-install"));
     if (c.asNobody) {
       argv.insert(argv.begin(), {"runuser", "-u", "nobody", "--"});
       fs::permissions(home.path(), fs::perms::others_all, fs::perm_options::add);
