@@ -184,3 +184,17 @@ TEST_F(SoupTest, DamagedPacketsOpenWithWhatCanBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// New installations list the names gateways and doors give SOUP packets beside the other packets.
+TEST(SoupPatterns, DefaultPatternsListSoupPackets) {
+  config::ConfigRecord record{};
+  config::SetConfigDefaults(record, "/home/");
+  const std::string patterns = platform::FieldText(record.packetFilePatterns);
+  for (const char* name : {"SOUP.ZIP", "MYBOARD.SOU", "NEWS.ZIP", "MYBBS.QWK", "MYBBS.TU1", "OMEN01.ZIP"})
+    EXPECT_TRUE(platform::MatchWildcards(name, patterns)) << name;
+  EXPECT_FALSE(platform::MatchWildcards("README.TXT", patterns));
+}
+
+}  // namespace
