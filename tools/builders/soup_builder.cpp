@@ -122,4 +122,31 @@ bool ZipSoupPacket(const SoupPacket& packet, const std::string& scratchDir, cons
   return ZipFiles(archive, files);
 }
 
+bool WriteBenchSoup(const std::string& dir, int messages, int areas) {
+  std::string list;
+  for (int a = 0; a < areas; ++a) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%07d", a + 1);
+    const std::string group = "bench.group" + std::to_string(a + 1);
+    list += std::string(prefix) + "\t" + group + "\tun\n";
+    platform::File out;
+    if (!out.Open(dir + prefix + ".MSG", "wb")) return false;
+    const int count = messages / areas + (a < messages % areas ? 1 : 0);
+    for (int i = 0; i < count; ++i) {
+      SoupMessage m;
+      m.from = "Poster " + std::to_string(i % 97) + " <poster" + std::to_string(i % 97) + "@example.org>";
+      m.subject = "Article " + std::to_string(i + 1) + " of " + group;
+      m.newsgroups = group;
+      m.messageId = "<" + std::to_string(a) + "." + std::to_string(i) + "@bench.example.org>";
+      if (i > 0) m.references = "<" + std::to_string(a) + "." + std::to_string(i - 1) + "@bench.example.org>";
+      m.lines = 6;
+      m.body = "This is the text of a benchmark article.\nIt has a few lines, as most articles do.\n\n"
+               "> and a quote\nand an answer to it.\n-- \nsignature\n";
+      if (!out.Write(SoupMessageBytes('u', m))) return false;
+    }
+    if (!out.Flush()) return false;
+  }
+  return WriteFile(dir + "AREAS", list);
+}
+
 }  // namespace builders

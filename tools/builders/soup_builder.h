@@ -65,4 +65,8 @@ std::vector<std::string> WriteSoupPacket(const SoupPacket& packet, const std::st
 // Writes the packet into scratchDir and packs what was written into archive (replaced if it exists).
 bool ZipSoupPacket(const SoupPacket& packet, const std::string& scratchDir, const std::string& archive);
 
+// The benchmark packet: that many news articles in `areas` rnews areas without index files ("BENCH"),
+// written area by area into dir (ending with the separator); false when a file could not be written.
+bool WriteBenchSoup(const std::string& dir, int messages, int areas);
+
 }  // namespace builders
