@@ -73,8 +73,8 @@ class SoupRepliesTest : public testsupport::SoupTest {
     platform::SetFieldText(config::Cfg().replyWorkDir, reply);
     model::CurrentReplyHeader() = model::ReplyHeader{};
   }
-  void OpenWithReplies() {
-    ASSERT_EQ(Open(SampleSoupPacket()), model::kOpenOk);
+  void OpenWithReplies(const builders::SoupPacket& p = SampleSoupPacket()) {
+    ASSERT_EQ(Open(p), model::kOpenOk);
     packet->LoadReplies();
     ASSERT_TRUE(packet->replies.fileOpen);
   }
@@ -144,15 +144,19 @@ TEST_F(SoupRepliesTest, RepliesBecomeTheReplySetByteForByte) {
 // The reply set is taken in at the next opening: subjects, addressees and mail or news as they were (news
 // stays news also in a packet whose only mail area is the made-up one), and it is written out again the same.
 TEST_F(SoupRepliesTest, AReplySetComesBackAtTheNextOpening) {
-  OpenWithReplies();
+  builders::SoupPacket newsOnly = SampleSoupPacket();
+  newsOnly.areas.erase(newsOnly.areas.begin() + 1);
+  OpenWithReplies(newsOnly);
+  ASSERT_EQ(packet->GetAreaTag(3), "email");
   Store("0000001", "comp.mail.offline", "Re: Readers compared", "I agree.\n", 2, false);
-  Store("0000002", "kaisa@example.fi", "Hello again", "Hi Kaisa,\n", 0, true);
+  Store("email", "kaisa@example.fi", "Hello again", "Hi Kaisa,\n", 0, true);
   packet->SaveReplies();
+  EXPECT_EQ(ReadBytes(reply + "REPLIES"), "00001\tnews\tBn\n00002\tmail\tbn\n");
   const std::string first = ReadBytes(reply + "00001.MSG"), second = ReadBytes(reply + "00002.MSG");
   packet->Close();
   packet.reset();
 
-  OpenWithReplies();
+  OpenWithReplies(newsOnly);
   ASSERT_EQ(packet->replies.count, 2u);
   ASSERT_TRUE(packet->ReadReply(1));
   const model::ReplyHeader& h = model::CurrentReplyHeader();
@@ -165,7 +169,7 @@ TEST_F(SoupRepliesTest, AReplySetComesBackAtTheNextOpening) {
   ASSERT_TRUE(packet->ReadReply(2));
   EXPECT_EQ(h.subject, "Hello again");
   EXPECT_EQ(h.to, "kaisa@example.fi");
-  EXPECT_EQ(h.areaTag, "0000002");
+  EXPECT_EQ(h.areaTag, "email");
   EXPECT_NE(h.replyStatus & model::kReplyNetmail, 0);
   EXPECT_FALSE(fs::exists(reply + "REPLIES"));
 
@@ -189,6 +193,30 @@ TEST_F(SoupRepliesTest, AChangedReplyGetsItsNewAddresseeAndSubject) {
   EXPECT_EQ(fld.find("comp.mail.offline"), std::string::npos);
   ASSERT_TRUE(packet->ReadReply(1));
   EXPECT_EQ(model::CurrentReplyHeader().subject, "New subject");
+}
+
+TEST_F(SoupRepliesTest, ADeletedReplyTakesItsHeaderFileAlong) {
+  OpenWithReplies();
+  Store("0000001", "comp.mail.offline", "One", "1\n", 0, false);
+  ASSERT_TRUE(fs::exists(reply + "00001.fld"));
+  packet->DeleteReply(1);
+  EXPECT_EQ(packet->replies.count, 0u);
+  EXPECT_FALSE(fs::exists(reply + "00001.MSG"));
+  EXPECT_FALSE(fs::exists(reply + "00001.fld"));
+}
+
+// A reply set of news batch messages, as other programs write them, is taken in by its batch lines.
+TEST_F(SoupRepliesTest, BatchRepliesAreTakenIn) {
+  const std::string article = "Newsgroups: alt.test\nSubject: From elsewhere\n\nBody.\n";
+  WriteBytes(reply + "REPLIES", "R1 news un\n");
+  WriteBytes(reply + "R1.MSG", "#! rnews " + std::to_string(article.size()) + "\n" + article);
+  OpenWithReplies();
+  ASSERT_EQ(packet->replies.count, 1u);
+  ASSERT_TRUE(packet->ReadReply(1));
+  EXPECT_EQ(model::CurrentReplyHeader().subject, "From elsewhere");
+  EXPECT_EQ(model::CurrentReplyHeader().to, "alt.test");
+  EXPECT_EQ(ReadBytes(reply + "R1.MSG"), "Body.\n");
+  EXPECT_EQ(ReadBytes(reply + "R1.fld"), "Newsgroups: alt.test\nSubject: From elsewhere\n");
 }
 
 TEST_F(SoupRepliesTest, AReplyWithoutItsHeaderFileIsLeftOut) {

@@ -2,6 +2,7 @@
 // SaveReplies turns every pair into one binary message file and lists them in REPLIES, and LoadReplies takes
 // such a reply set, left from an earlier opening, back into a new store.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,18 +93,25 @@ bool SoupPacket::ImportReplySet(const std::string& repliesPath) {
     const std::string prefix = line.substr(0, end);
     const size_t kind = line.find_first_not_of(" \t", end);
     if (kind == std::string::npos || !model::IsPlainReplyFileName(prefix + ".MSG")) continue;
-    ImportReply(prefix, line[kind] == 'm');
+    const size_t encoding = line.find_first_not_of(" \t", line.find_first_of(" \t", kind));
+    ImportReply(prefix, line[kind] == 'm', encoding != std::string::npos && line[encoding] == 'u');
   }
   return true;
 }
 
-bool SoupPacket::ImportReply(const std::string& prefix, bool mail) {
+bool SoupPacket::ImportReply(const std::string& prefix, bool mail, bool batch) {
   const std::string msgPath = platform::ResolvePath(ReplyWorkDir() + prefix + ".MSG");
   std::string bytes;
   if (!ReadWhole(msgPath, bytes)) return false;
-  // A binary message: its length, then exactly that many bytes (what is there, when it claims more).
+  // A binary message: its length, then exactly that many bytes (what is there, when it claims more); a
+  // news batch gives the length on its first line.
   size_t at = std::min<size_t>(4, bytes.size());
-  if (bytes.size() >= 4) {
+  if (batch) {
+    const size_t lf = bytes.find('\n');
+    at = lf == std::string::npos ? bytes.size() : lf + 1;
+    const uint64_t length = std::strtoull(bytes.c_str() + std::min<size_t>(9, at), nullptr, 10);
+    bytes.resize(at + size_t(std::min<uint64_t>(length, bytes.size() - at)));
+  } else if (bytes.size() >= 4) {
     const uint32_t length = uint32_t(uint8_t(bytes[0])) << 24 | uint32_t(uint8_t(bytes[1])) << 16 |
                             uint32_t(uint8_t(bytes[2])) << 8 | uint8_t(bytes[3]);
     bytes.resize(4 + std::min<size_t>(length, bytes.size() - 4));
@@ -209,6 +217,16 @@ void SoupPacket::UpdateReply(uint32_t r) {
     }
   }
   MailPacket::UpdateReply(r);
+}
+
+void SoupPacket::DeleteReply(uint32_t r) {
+  model::StoredReply stored;
+  const std::string prefix =
+      ReadStoredReply(r, stored) ? PrefixOf(FieldText(stored.fileName).substr(0, sizeof stored.fileName - 1)) : "";
+  MailPacket::DeleteReply(r);
+  // The header file goes with its text, so that it never travels alone in the reply packet.
+  if (!prefix.empty() && platform::FileSize(platform::ResolvePath(ReplyWorkDir() + prefix + ".MSG")) < 0)
+    platform::RemoveFile(platform::ResolvePath(ReplyWorkDir() + prefix + ".fld"));
 }
 
 void SoupPacket::SaveReplies() {

@@ -32,6 +32,7 @@ class SoupPacket : public model::MailPacket {
   void SaveReplies() override;
   void AddReply() override;
   void UpdateReply(uint32_t r) override;
+  void DeleteReply(uint32_t r) override;
   bool AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) override;
   void FillHeaderTable(model::HeaderTableState& table) override;
 
@@ -55,7 +56,7 @@ class SoupPacket : public model::MailPacket {
   char CurrentLetter(size_t at);
   void FillHeader(uint32_t n, model::MessageHeader& header);
   bool ImportReplySet(const std::string& repliesPath);
-  bool ImportReply(const std::string& prefix, bool mail);
+  bool ImportReply(const std::string& prefix, bool mail, bool batch);
 
   bool opened_ = false;
   std::string dir_;      // the work directory
