@@ -117,6 +117,25 @@ TEST_F(SoupTest, HeadersComeFromTheIndexAndTextsHideTheirHeaderBlock) {
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"Hello Demo,", ">From here on it is mail."}));
 }
 
+// In every message format a text is its body alone, from the line after the header block to the end of
+// the message: no separator line, no length bytes, nothing of the next message.
+TEST_F(SoupTest, EveryFormatShowsItsTextsWhole) {
+  for (const char* encoding : {"un", "mn", "Mn", "bn", "Bn"}) {
+    SCOPED_TRACE(encoding);
+    TearDown();
+    builders::SoupArea area = builders::SoupAreaOf("G", "group", encoding);
+    area.messages = {SoupArticleOf("a@example.org", "One", "First text.\nEnds here.\n"),
+                     SoupArticleOf("b@example.org", "Two", "Second text.\n")};
+    builders::SoupPacket p;
+    p.areas = {area};
+    ASSERT_EQ(Open(p), model::kOpenOk);
+    ASSERT_TRUE(Select(1, 1));
+    EXPECT_EQ(TextLines(), (std::vector<std::string>{"First text.", "Ends here."}));
+    ASSERT_TRUE(Select(1, 2));
+    EXPECT_EQ(TextLines(), (std::vector<std::string>{"Second text."}));
+  }
+}
+
 TEST_F(SoupTest, HostInformationGoesToTheDataDirectory) {
   model::PacketState().archiverCode = 1;
   ASSERT_EQ(Open(SampleSoupPacket()), model::kOpenOk);
