@@ -4,9 +4,12 @@
 // more; a packet of news alone shows the made-up e-mail area.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "config/configrecord.h"
 #include "config/language.h"
@@ -56,6 +59,16 @@ std::string BinaryMessage(const std::string& file) {
                           uint32_t(uint8_t(file[2])) << 8 | uint8_t(file[3]);
   EXPECT_EQ(length, file.size() - 4);
   return file.substr(4);
+}
+
+// Polls like WaitFor, for a condition other than a text appearing.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 // The reader's counter "n/count" of the message shown.
@@ -123,6 +136,12 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   EXPECT_FALSE(Has(screen, "rnews")) << screen;
   EXPECT_FALSE(Has(screen, "Message-ID:")) << screen;
   EXPECT_FALSE(Has(screen, "Newsgroups:")) << screen;
+  // "Reply to e-mail" finds the packet's mail area and writes to the article's sender.
+  tmux.Keys("M-n");
+  ASSERT_TRUE(tmux.WaitFor("Reply in Email")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Eve Poster <eve@example.com>")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Email"); })) << tmux.Screen();
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor(At(2, 4))) << tmux.Screen();
   tmux.Keys("Right");

@@ -35,7 +35,7 @@ TEST_F(SoupTest, AreasGiveAreaRecordsAndTheAreaIndex) {
     uint32_t count, firstRef;
   };
   const Want want[] = {{"0", "0000001", "comp.mail.offline", 'u', 0x0069, 2, 0},
-                       {"1", "0000002", "Email", 'm', 0x00B1, 2, 2},
+                       {"1", "0000002", "Email", 'm', 0x00B9, 2, 2},
                        {"2", "0000003", "alt.test", 'B', 0x0069, 1, 4}};
   for (uint32_t a = 1; a <= 3; ++a) {
     const Want& w = want[a - 1];

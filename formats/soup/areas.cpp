@@ -7,11 +7,12 @@ namespace formats::soup {
 
 namespace {
 
+// Mail areas are networked netmail, as the made-up e-mail area is: "Reply to e-mail" finds them by that.
 constexpr uint16_t kMailFlags = model::kAreaActive | model::kAreaPostAllowed | model::kAreaNetmail |
-                                model::kAreaNoPublic;
+                                model::kAreaNoPublic | model::kAreaNetworked;
 constexpr uint16_t kNewsFlags = model::kAreaActive | model::kAreaPostAllowed | model::kAreaNetworked |
                                 model::kAreaNoPrivate;
-constexpr uint16_t kEmailFlags = kMailFlags | model::kAreaNetworked;
+constexpr uint16_t kEmailFlags = kMailFlags;
 
 }  // namespace
 
