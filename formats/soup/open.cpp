@@ -82,7 +82,7 @@ int SoupPacket::Open(const std::string& pathPrefix) {
   if (!AreaFile().Open(infPath_, "w+b") || !IndexFile().Open(pathPrefix + "mix", "w+b"))
     return model::kOpenCannotCreate;
   if (!AreaFile().Write(facts.packetInfo, model::kPacketInfoSize)) return model::kOpenWriteFailed;
-  if (int result = ReadAreas(areas, pathPrefix); result != model::kOpenOk) return result;
+  if (int result = ReadAreas(areas); result != model::kOpenOk) return result;
   if (!AreaFile().Flush() || !IndexFile().Flush()) return model::kOpenWriteFailed;
   try {
     StartAreaWindow();
@@ -93,7 +93,7 @@ int SoupPacket::Open(const std::string& pathPrefix) {
   return MailPacket::Open(pathPrefix);
 }
 
-int SoupPacket::ReadAreas(platform::File& areasFile, const std::string&) {
+int SoupPacket::ReadAreas(platform::File& areasFile) {
   soup::SequentialReader in(areasFile);
   std::string text;
   uint32_t position = 0, messagesBefore = 0;

@@ -45,16 +45,22 @@ class SoupPacket : public model::MailPacket {
   uint32_t idxPosition = 0;  // the index position the table belongs to; 0 = none
 
  private:
-  int ReadAreas(platform::File& areasFile, const std::string& pathPrefix);
+  // AREAS into the area table and the area index, with an index file for every area.
+  int ReadAreas(platform::File& areasFile);
   // The index file of an area: counted when the packet brings it, else built; the number of messages and
   // the index letter the area keeps. -1: the index could not be created.
   int64_t PrepareIndex(const std::string& prefix, char& indexLetter, char format);
   // The index line of message n of the current area into line_; false when it cannot be read.
   bool ReadIndexLine(uint32_t n);
+  // The offset table of the current area's index file, made when the area's first message is reached.
   bool LoadOffsets();
   void ForgetOffsets();
+  // A letter of the current area's tag (index or format letter, areas.h); 0 when there is no area.
   char CurrentLetter(size_t at);
+  // The header of message n of the current area from its index line.
   void FillHeader(uint32_t n, model::MessageHeader& header);
+  // A REPLIES set of an earlier opening into the new store; each of its messages (binary, or a news
+  // batch) gives a record, its header lines back in a ".fld" and its body alone in the message file.
   bool ImportReplySet(const std::string& repliesPath);
   bool ImportReply(const std::string& prefix, bool mail, bool batch);
 
