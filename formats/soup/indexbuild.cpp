@@ -34,11 +34,13 @@ uint64_t LeadingNumber(std::string_view text) {
   return n;
 }
 
-std::string Field(const std::string& text, size_t most) {
-  std::string out = text.substr(0, most);
-  for (char& c : out)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return out;
+// Appends at most `most` characters of text, tab and line ends as blanks, then the field's tab.
+void AppendField(std::string& line, const std::string& text, size_t most) {
+  const size_t from = line.size();
+  line.append(text, 0, most);
+  for (size_t i = from; i < line.size(); ++i)
+    if (line[i] == '\t' || line[i] == '\r' || line[i] == '\n') line[i] = ' ';
+  line += '\t';
 }
 
 // The index being written and the message being read.
@@ -200,9 +202,17 @@ bool HeaderScan::Line(std::string_view raw) {
 }
 
 std::string IndexLine(uint64_t offset, const HeaderScan& facts, uint64_t length) {
-  return std::to_string(offset) + "\t" + Field(facts.subject, kSubjectLength) + "\t" + Field(facts.from, kFromLength) +
-         "\t" + Field(facts.date, kDateLength) + "\t" + std::to_string(length) + "\t" + std::to_string(facts.lines) +
-         "\n";
+  char number[24];
+  std::string line;
+  line.reserve(64 + facts.subject.size() + facts.from.size() + facts.date.size());
+  line.append(number, size_t(std::snprintf(number, sizeof number, "%llu\t", static_cast<unsigned long long>(offset))));
+  AppendField(line, facts.subject, kSubjectLength);
+  AppendField(line, facts.from, kFromLength);
+  AppendField(line, facts.date, kDateLength);
+  const int tail = std::snprintf(number, sizeof number, "%llu\t%lu\n", static_cast<unsigned long long>(length),
+                                 static_cast<unsigned long>(facts.lines));
+  line.append(number, size_t(tail));
+  return line;
 }
 
 bool IsSeparatorLine(char format, std::string_view line) {

@@ -99,7 +99,9 @@ bool SoupPacket::SelectArea(const char* areaNumber) {
   MessageFile().Close();
   messageSize_ = 0;
   if (p != 0) {
-    const uint32_t area = FindAreaByNumber(areaNumber);
+    // Areas and index records share their order, so the area at the same place is tried first.
+    const bool samePlace = p <= facts.areaCount && FieldText(GetArea(p)->areaNumber) == areaNumber;
+    const uint32_t area = samePlace ? p : FindAreaByNumber(areaNumber);
     const std::string tag = area ? FieldText(GetArea(area)->areaTag) : std::string();
     if (soup::UsablePrefix(tag) && MessageFile().Open(dir_ + tag + ".MSG", "rb"))
       messageSize_ = std::max<int64_t>(MessageFile().Size(), 0);
