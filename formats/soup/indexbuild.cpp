@@ -202,7 +202,7 @@ bool HeaderScan::Line(std::string_view raw) {
 }
 
 std::string IndexLine(uint64_t offset, const HeaderScan& facts, uint64_t length) {
-  char number[24];
+  char number[48];  // two numbers of at most 20 digits each, and their separators
   std::string line;
   line.reserve(64 + facts.subject.size() + facts.from.size() + facts.date.size());
   line.append(number, size_t(std::snprintf(number, sizeof number, "%llu\t", static_cast<unsigned long long>(offset))));
