@@ -100,6 +100,7 @@ constexpr PacketFormat SoupRow() {
   f.replyExtension = ".rep";
   f.hostInfoVersion = 252;
   f.detect = IsSoupPacket;
+  f.create = CreateSoupPacket;
   f.workFiles = kSoupWorkFiles;
   f.text.lfLineEnds = true;
   f.text.articleHeaders = true;

@@ -9,6 +9,7 @@
 
 #include "tools/builders/bluewave_builder.h"
 #include "tools/builders/qwk_builder.h"
+#include "tools/builders/soup_demo.h"
 
 namespace {
 
@@ -490,5 +491,6 @@ int main(int argc, char** argv) {
   bool ok = MakeMyBbs(dir);
   ok = MakeNorthpoint(dir) && ok;
   ok = MakeMyQwk(dir) && ok;
+  ok = builders::MakeSoupDemo(dir) && ok;
   return ok ? 0 : 1;
 }

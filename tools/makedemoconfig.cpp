@@ -9,6 +9,7 @@ int main() {
   config::Config() = config::ConfigState{};
   config::SetConfigDefaults(config::Cfg(), platform::CurrentDirectory());
   platform::SetFieldText(config::Cfg().userName, "Demo User");
+  platform::SetFieldText(config::Cfg().internetAddress, "demo@example.com");  // SOUP replies need it
   // Saved as the setup program saves: the directories with their trailing separators.
   config::EnsureDirectorySeparators(config::Cfg());
   config::SaveConfig();
