@@ -3,6 +3,9 @@
 // everything there again, with the last-read positions kept, when the set is opened once more.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -186,4 +189,39 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   EXPECT_TRUE(Has(screen, "To    :Kaisa Nieminen")) << screen;
   EXPECT_TRUE(Has(screen, "Thanks Kaisa, the reply goes straight into the base.")) << screen;
   EXPECT_TRUE(Has(screen, " * Origin: Corvalind Point, the demo (2:221/1.5)")) << screen;
+
+  // A base that another program holds locked is not written: the user is told, the text is kept.
+  const std::string localJhr = jam + "local.jhr";
+  const std::string localBefore = testsupport::ReadBytes(localJhr) + testsupport::ReadBytes(jam + "local.jdx") +
+                                  testsupport::ReadBytes(jam + "local.jdt");
+  const int fd = open(localJhr.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_len = 1;
+  ASSERT_EQ(fcntl(fd, F_SETLK, &lock), 0);
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("3 LOCAL")) << tmux.Screen();
+  tmux.Keys("Down");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Shopping list")) << tmux.Screen();
+  tmux.Keys("E");
+  ASSERT_TRUE(tmux.WaitFor("New message in LOCAL")) << tmux.Screen();
+  tmux.Keys("Enter");
+  tmux.Type("Locked out");
+  tmux.Keys("F10");
+  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
+  tmux.Type("Words worth keeping.");
+  tmux.Keys("Enter");
+  SaveFromEditor(tmux);
+  ASSERT_TRUE(tmux.WaitFor("locked by another program", 15000)) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Its text is kept in")) << tmux.Screen();
+  tmux.Keys("Enter");
+  close(fd);
+  EXPECT_TRUE(Has(testsupport::ReadBytes(home.file("data/unsent.000")), "Words worth keeping.")) << tmux.Screen();
+  EXPECT_EQ(testsupport::ReadBytes(localJhr) + testsupport::ReadBytes(jam + "local.jdx") +
+                testsupport::ReadBytes(jam + "local.jdt"),
+            localBefore);
 }
