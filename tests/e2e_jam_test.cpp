@@ -115,7 +115,10 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   tmux.Keys("Enter");
   SaveFromEditor(tmux);
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in CORVALIND"); })) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitFor("3/4  #4")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("#4")) << tmux.Screen();
+  // The reader has it at once: the area holds one more message.
+  tmux.Keys("Right");
+  ASSERT_TRUE(tmux.WaitFor("4/5  #5")) << tmux.Screen();
   const std::string jhr = testsupport::ReadBytes(jam + "corvalind.jhr");
   ASSERT_GT(jhr.size(), echoJhr.size());
   const std::string added = jhr.substr(echoJhr.size());
@@ -132,14 +135,14 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   EXPECT_EQ(uint32_t(after.modCounter), uint32_t(before.modCounter) + 1);
   EXPECT_EQ(uint32_t(after.activeMsgs), uint32_t(before.activeMsgs) + 1);
 
-  // Leaving the area keeps the last-read position: message number 4, three of five read.
+  // Leaving the area keeps the last-read position: message number 5, four of five read.
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return AreaRow(tmux.Screen(), "CORVALIND") == "1 CORVALIND 5 \u00B7 2"; }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return AreaRow(tmux.Screen(), "CORVALIND") == "1 CORVALIND 5 \u00B7 1"; }))
       << tmux.Screen();
   formats::jam::LastRead lastRead = LastReadOf(jam + "corvalind.jlr");
   EXPECT_EQ(uint32_t(lastRead.userCrc), formats::jam::JamCrc("Demo User"));
-  EXPECT_EQ(uint32_t(lastRead.lastReadMsg), 4u);
-  EXPECT_EQ(uint32_t(lastRead.highReadMsg), 4u);
+  EXPECT_EQ(uint32_t(lastRead.lastReadMsg), 5u);
+  EXPECT_EQ(uint32_t(lastRead.highReadMsg), 5u);
 
   // A netmail to 2:221/2 (leaving an area puts the bar on the next one).
   tmux.Keys("Enter");
@@ -177,12 +180,10 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   EXPECT_TRUE(std::filesystem::is_empty(home.file("reply")));
   OpenTheSet(tmux);
   screen = tmux.Screen();
-  EXPECT_EQ(AreaRow(screen, "CORVALIND"), "1 CORVALIND 5 \u00B7 2") << screen;
+  EXPECT_EQ(AreaRow(screen, "CORVALIND"), "1 CORVALIND 5 \u00B7 1") << screen;
   EXPECT_EQ(AreaRow(screen, "NETMAIL"), "2 NETMAIL 2 \u00B7 1") << screen;
   // The reader starts after the last-read message, and the reply is there to read.
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("4/5  #5")) << tmux.Screen();
-  tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor("5/5  #6")) << tmux.Screen();
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "From  :Demo User")) << screen;

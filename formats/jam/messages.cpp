@@ -140,9 +140,9 @@ void JamBase::ReadSubfields(std::initializer_list<Wanted> wanted) {
     const int64_t length = std::min<int64_t>(field.datLen, end - at);
     for (const Wanted& w : wanted) {
       if (w.id != field.loId || field.hiId != 0) continue;
+      // Data holds no terminator; a NUL inside it ends the text, as in any field of the header.
       const size_t take = size_t(std::min<int64_t>(length, int64_t(w.limit)));
       w.text[ReadHeaderBytes(at, w.text, take) ? take : 0] = 0;
-      // A NUL inside the data ends the text, as it would in any C string field.
       break;
     }
     at += int64_t(field.datLen);
