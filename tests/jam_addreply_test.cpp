@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 
@@ -188,6 +191,29 @@ TEST_F(JamWriteTest, MissingTextOrBaseWritesNothing) {
   packet->AddReply();
   EXPECT_EQ(packet->replies.count, 0u);
   EXPECT_EQ(File("ECHO.jhr"), jhr);
+}
+
+TEST_F(JamWriteTest, FailedWriteTakesEveryFileBack) {
+  ASSERT_EQ(OpenSet(testsupport::SampleEchoBase()), model::kOpenOk);
+  const std::string jhr = File("ECHO.jhr"), jdx = File("ECHO.jdx"), jdt = File("ECHO.jdt");
+  Reply("1", "All", "Disk full", "Text.\r\n");
+  Key(13);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The disk fills up after the text went in: the header cannot follow it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(jhr.size() + 20), rlim_t(jhr.size() + 20)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    packet->AddReply();
+    _exit(packet->replies.count == 0 && console().SawText("could not be written") ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(File("ECHO.jhr"), jhr);
+  EXPECT_EQ(File("ECHO.jdx"), jdx);
+  EXPECT_EQ(File("ECHO.jdt"), jdt);
 }
 
 }  // namespace
