@@ -60,7 +60,8 @@ TEST_F(JamWriteTest, EchomailReplyByteForByte) {
   const std::string subfields = Sub(2, "Demo User") + Sub(3, "Olli Rantanen") + Sub(6, "Re: Welcome") +
                                 Sub(4, msgId) + Sub(5, reply);
   const std::string header =
-      NewHeader(uint32_t(subfields.size()), msgId, reply, 2, 4, 0x00000001, uint32_t(jdt.size()), uint32_t(text.size()));
+      NewHeader(uint32_t(subfields.size()), msgId, reply, 2, 4, 0x00000001, uint32_t(jdt.size()),
+                uint32_t(text.size()));
   const std::string after = File("ECHO.jhr");
   ASSERT_EQ(after.size(), jhr.size() + 76 + subfields.size());
   EXPECT_EQ(after.substr(jhr.size()), header + subfields);

@@ -19,7 +19,8 @@ TEST(JamCrcTest, CheckValues) {
   const struct {
     const char* text;
     uint32_t crc;
-  } cases[] = {{"123456789", 0x340BC6D9}, {"all", 0xC4E78E22}, {"All", 0xC4E78E22}, {"ALL", 0xC4E78E22}, {"", 0xFFFFFFFF}};
+  } cases[] = {{"123456789", 0x340BC6D9}, {"all", 0xC4E78E22}, {"All", 0xC4E78E22},
+               {"ALL", 0xC4E78E22},       {"", 0xFFFFFFFF}};
   for (const auto& c : cases) EXPECT_EQ(JamCrc(c.text), c.crc) << c.text;
 }
 

@@ -125,7 +125,8 @@ bool Run(int messages) {
   });
   uint32_t personal = 0;
   Measure("flags of every message", messages, [&] {
-    for (uint32_t n = 1; n <= uint32_t(messages); ++n) personal += (packet->GetMessageFlags(n) & model::kMsgPersonal) != 0;
+    for (uint32_t n = 1; n <= uint32_t(messages); ++n)
+      personal += (packet->GetMessageFlags(n) & model::kMsgPersonal) != 0;
   });
   uint64_t lines = 0;
   Measure("every header and text", messages, [&] {
