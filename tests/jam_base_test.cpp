@@ -232,6 +232,23 @@ TEST_F(JamReadTest, ReadingSevenMessagesLeavesSevenRead) {
   EXPECT_FALSE(packet->GetMessageFlags(8) & model::kMsgRead);
 }
 
+TEST_F(JamReadTest, AnotherAreaSelectedKeepsWhatWasRead) {
+  Base("ECHO", echo);
+  Base("OTHER", echo);
+  builders::JamConfigFile config;
+  config.areas = {Area("ECHO", 'E', 1), Area("OTHER", 'E', 1)};
+  ASSERT_EQ(Open(config), model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1"));
+  packet->SetMessageFlags(2, model::kMsgRead);
+  ASSERT_TRUE(packet->SelectArea("1"));  // the same area again keeps its state
+  EXPECT_TRUE(packet->GetMessageFlags(2) & model::kMsgRead);
+  ASSERT_TRUE(packet->SelectArea("2"));
+  packet->FlushMessageFlags();
+  EXPECT_EQ(packet->GetUnreadCount("1"), 1u);
+  EXPECT_EQ(packet->GetUnreadCount("2"), 3u);
+  EXPECT_EQ(ReadBytes(bases + "ECHO.jlr").size(), 16u);
+}
+
 TEST_F(JamReadTest, PersonalByIndexCrcOrByName) {
   echo.messages[0].to = "demo USER";
   echo.messages[0].indexCrc = 0;  // a writer that leaves the CRC out

@@ -44,6 +44,10 @@ uint32_t JamBase::GetUnreadCount(const char* areaNumber) {
 
 bool JamBase::SelectArea(const char* areaNumber) {
   const uint32_t n = FindAreaIndex(areaNumber);
+  if (n != 0 && n == current_) return true;
+  // What was read in the area left stays read, whoever selects another area before the area list
+  // flushes.
+  FlushMessageFlags();
   selected_ = 0;
   flagged_ = -1;
   CloseAreaFiles();

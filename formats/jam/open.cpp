@@ -163,6 +163,7 @@ void JamBase::FillPacketInfo() {
 void JamBase::Close() {
   if (!opened_) return;
   opened_ = false;
+  FlushMessageFlags();
   CloseAreaFiles();
   current_ = 0;
   areas_.clear();
