@@ -136,9 +136,13 @@ TEST_F(JamWriteTest, TwoMessagesInOneSecondGetDifferentMsgIds) {
     Reply("1", "All", "Same second", "Text.\r\n", file);
     packet->AddReply();
   }
+  // And once more after opening the set again, still in the same second.
+  ASSERT_EQ(Reopen(), model::kOpenOk);
+  Reply("1", "All", "Same second", "Text.\r\n", "00003.MSG");
+  packet->AddReply();
   const std::string jhr = File("ECHO.jhr");
-  EXPECT_NE(jhr.find("2:221/1.5 6553f100"), std::string::npos);
-  EXPECT_NE(jhr.find("2:221/1.5 6553f101"), std::string::npos);
+  for (const char* id : {"2:221/1.5 6553f100", "2:221/1.5 6553f101", "2:221/1.5 6553f102"})
+    EXPECT_NE(jhr.find(id), std::string::npos) << id;
 }
 
 TEST_F(JamWriteTest, LockedBaseIsNotWritten) {

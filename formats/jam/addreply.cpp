@@ -3,6 +3,7 @@
 // base header's counters. A step that fails takes every file back to the size it had.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "formats/jam/jambase.h"
@@ -62,6 +63,27 @@ void AddSubfield(std::vector<uint8_t>& out, uint16_t id, const std::string& data
   out.insert(out.end(), data.begin(), data.end());
 }
 
+// The serial of the MSGID of the base's last message when it has the given address; 0 otherwise.
+uint32_t LastSerial(platform::File& jhr, platform::File& jdx, int64_t jdxSize, const std::string& address) {
+  uint8_t index[sizeof(jam::IndexRecord)], head[sizeof(jam::MessageHeader)];
+  if (jdxSize < 8 || !jdx.Seek(jdxSize - 8) || !jdx.ReadExact(index, sizeof index)) return 0;
+  const uint32_t offset = platform::GetU32(index + 4);
+  if (offset == jam::kRemoved || !jhr.Seek(offset) || !jhr.ReadExact(head, sizeof head)) return 0;
+  std::vector<uint8_t> fields(std::min<uint32_t>(platform::GetU32(head + 8), 4096));
+  fields.resize(jhr.Read(fields.data(), fields.size()));
+  for (size_t at = 0; at + 8 <= fields.size();) {
+    const uint16_t id = platform::GetU16(fields.data() + at);
+    const size_t length = std::min<size_t>(platform::GetU32(fields.data() + at + 4), fields.size() - at - 8);
+    if (id == jam::kMsgId) {
+      const std::string msgId(reinterpret_cast<const char*>(fields.data() + at + 8), length);
+      if (msgId.size() != address.size() + 9 || msgId.compare(0, address.size() + 1, address + " ") != 0) return 0;
+      return uint32_t(std::strtoul(msgId.c_str() + address.size() + 1, nullptr, 16));
+    }
+    at += 8 + length;
+  }
+  return 0;
+}
+
 bool WriteAt(platform::File& file, int64_t at, const void* data, size_t size) {
   return file.Seek(at) && file.Write(data, size) && file.Flush();
 }
@@ -92,9 +114,12 @@ std::string JamBase::MessageText(const std::string& textPath, const Area& area, 
   return out;
 }
 
-uint32_t JamBase::NextSerial() {
+uint32_t JamBase::NextSerial(uint32_t lastInBase) {
   // Two messages written in the same second must not share a MSGID: tossers drop the second as a dupe.
-  lastSerial_ = std::max<uint32_t>(uint32_t(platform::Now()), lastSerial_ + 1);
+  // A serial just ahead of the clock in the base (from an earlier run) counts as used too.
+  const uint32_t now = uint32_t(platform::Now());
+  lastSerial_ = std::max<uint32_t>(now, lastSerial_ + 1);
+  if (lastInBase >= lastSerial_ && lastInBase - now < 3600) lastSerial_ = lastInBase + 1;
   return lastSerial_;
 }
 
@@ -148,17 +173,16 @@ bool JamBase::WriteMessage(const Area& area, const std::string& text) {
       jdtSize + int64_t(text.size()) > 0xFFFFFFFFll)
     return false;
   const uint32_t now = uint32_t(platform::Now());
-  const uint32_t serial = NextSerial();
 
-  std::string msgId, origin, destination;
+  std::string msgAddress, origin, destination;
   if (h.replyStatus & model::kReplyNetmail) {
     const FidoAddress to{h.destZone, h.destNet, h.destNode, h.destPoint};
-    origin = FourPart(NetmailOrigin(config_.addresses, to));
+    origin = msgAddress = FourPart(NetmailOrigin(config_.addresses, to));
     destination = FourPart(to);
-    msgId = WithSerial(origin, serial);
   } else {
-    msgId = WithSerial(FourPart(area.address), serial);
+    msgAddress = FourPart(area.address);
   }
+  const std::string msgId = WithSerial(msgAddress, NextSerial(LastSerial(jhr, jdx, jdxSize, msgAddress)));
   // The REPLY belongs only to an answer, and is the MSGID of the message answered.
   const std::string reply = h.replyTo != 0 ? platform::FieldText(message.replyId) : std::string();
 

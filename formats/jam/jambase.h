@@ -105,7 +105,7 @@ class JamBase : public model::MailPacket {
   // AddReply's steps.
   std::string MessageText(const std::string& textPath, const Area& area, bool echo) const;
   bool WriteMessage(const Area& area, const std::string& text);
-  uint32_t NextSerial();
+  uint32_t NextSerial(uint32_t lastInBase);
 
   bool opened_ = false;
   std::string configPath_;
