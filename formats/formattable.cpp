@@ -6,6 +6,7 @@
 
 #include "formats/bluewave/bluewave.h"
 #include "formats/bluewave/records.h"
+#include "formats/jam/jam.h"
 #include "formats/qwk/qwk.h"
 #include "formats/soup/soup.h"
 #include "model/openpacket.h"
@@ -73,6 +74,7 @@ constexpr PacketFormat JamRow() {
   f.shortName = "JAM";
   f.macroName = "JAM";
   f.detect = IsLocalJamBase;
+  f.create = CreateJamBase;
   f.openPrefix = JamPrefix;
   f.localBase = true;
   return f;

@@ -192,6 +192,8 @@ void CloseJamBase() {
   DestroyPacketObject();
   DeleteRestartFile();
   ClearWorkDir();
+  // Its messages went into the bases as they were written: the reply texts are done with.
+  ClearReplyWorkDir();
   config::ResetPreferences();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/jam_demo.h"
 #include "tools/builders/qwk_builder.h"
 #include "tools/builders/soup_demo.h"
 
@@ -492,5 +493,6 @@ int main(int argc, char** argv) {
   ok = MakeNorthpoint(dir) && ok;
   ok = MakeMyQwk(dir) && ok;
   ok = builders::MakeSoupDemo(dir) && ok;
+  ok = builders::MakeJamDemo(dir) && ok;
   return ok ? 0 : 1;
 }
