@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/hippo_builder.h"
 #include "tools/builders/qwk_builder.h"
 
 namespace {
@@ -490,5 +491,6 @@ int main(int argc, char** argv) {
   bool ok = MakeMyBbs(dir);
   ok = MakeNorthpoint(dir) && ok;
   ok = MakeMyQwk(dir) && ok;
+  ok = builders::MakeHippoDemoPacket(dir) && ok;
   return ok ? 0 : 1;
 }
