@@ -85,6 +85,9 @@ class HippoCommandWriter {
   bool ok_ = true;
 };
 
+// The demo's Hippo packet, Sunrise BBS: an area list of five areas (one not joined), messages in four of
+// them (personal mail, a private netmail, replies), a bulletin and a new-files list.
+HippoPacket HippoDemoPacket();
 // The demo's Hippo packet: a board with an area list, several areas, personal mail, a bulletin and a
 // new-files list, packed as downloadDir + "SUNRISE.ZIP".
 bool MakeHippoDemoPacket(const std::string& downloadDir);

@@ -8,9 +8,7 @@
 
 namespace builders {
 
-namespace {
-
-HippoPacket SunrisePacket() {
+HippoPacket HippoDemoPacket() {
   HippoPacket p;
   HippoInfo info;
   info.system = "Sunrise BBS";
@@ -73,15 +71,13 @@ HippoPacket SunrisePacket() {
   return p;
 }
 
-}  // namespace
-
 bool MakeHippoDemoPacket(const std::string& downloadDir) {
   std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("makedemo-" + std::to_string(::getpid()) + "-SUNRISE");
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
   std::filesystem::create_directories(scratch, ec);
-  const bool ok = !ec && ZipHippoPacket(SunrisePacket(), scratch.string() + "/", downloadDir + "SUNRISE.ZIP");
+  const bool ok = !ec && ZipHippoPacket(HippoDemoPacket(), scratch.string() + "/", downloadDir + "SUNRISE.ZIP");
   std::filesystem::remove_all(scratch, ec);
   if (!ok) std::fprintf(stderr, "makedemo: could not write %sSUNRISE.ZIP\n", downloadDir.c_str());
   return ok;
