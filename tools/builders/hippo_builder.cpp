@@ -115,3 +115,34 @@ bool HippoCommandWriter::Close() {
 }
 
 }  // namespace builders
+
+namespace builders {
+
+bool WriteBenchHippo(const std::string& path, int messages) {
+  HippoCommandWriter out;
+  if (!out.Open(path)) return false;
+  HippoInfo info;
+  info.userName = "Demo User";
+  for (int a = 1; a <= kBenchHippoAreas; ++a)
+    info.areas.push_back({"Bench Area " + std::to_string(a), a == 1 ? "NET, MAIL" : "NET", "MEMBER, WRITE"});
+  out.Add(HippoInfoCommand(info));
+  const int perArea = messages / kBenchHippoAreas;
+  int written = 0;
+  for (int a = 1; a <= kBenchHippoAreas; ++a) {
+    const int count = a == kBenchHippoAreas ? messages - written : perArea;
+    for (int i = 0; i < count; ++i, ++written) {
+      HippoMessage m;
+      m.area = "Bench Area " + std::to_string(a);
+      m.number = uint32_t(written + 1);
+      m.from = "Sender " + std::to_string(written % 97);
+      m.to = written % 50 == 0 ? "Demo User" : "All";
+      m.subject = "Benchmark message " + std::to_string(written + 1);
+      m.text = "This is message " + std::to_string(written + 1) + " of the benchmark packet.\n\n"
+               "It has a few lines of text, as most messages have,\nand a signature.\n\n--- Bench\n";
+      out.Add(HippoMessageCommand(m));
+    }
+  }
+  return out.Close();
+}
+
+}  // namespace builders

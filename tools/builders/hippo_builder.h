@@ -93,3 +93,15 @@ HippoPacket HippoDemoPacket();
 bool MakeHippoDemoPacket(const std::string& downloadDir);
 
 }  // namespace builders
+
+namespace builders {
+
+inline constexpr int kBenchHippoAreas = 50;
+inline constexpr int kBenchHippoMessages = 100000;
+
+// Writes the benchmark Hippo packet's .hd to path: an area list of kBenchHippoAreas areas, then messages
+// area by area as a board writes them, every 50th to kBenchUser, texts of a few lines; false when it could
+// not be written.
+bool WriteBenchHippo(const std::string& path, int messages);
+
+}  // namespace builders
