@@ -1,7 +1,8 @@
 // The real program in a real terminal on the demo's Hippo packet: opened from the packet list, its areas
 // and messages read, a reply and a netmail written, an area joined and one resigned, the board's reply
 // file built at closing (real zip), and taken in again when the packet is opened once more; then the
-// board's next packet, which comes without its area list.
+// board's next packets, which come without the area list: one that matches the saved list, one that
+// does not.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -213,6 +214,30 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     3 Offline Readers                                    2     1       2")) << screen;
   EXPECT_FALSE(Has(screen, "Sunrise General")) << screen;
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+
+  // A packet whose area names the saved list no longer holds: the window says so, and the packet opens
+  // with areas made up from the names.
+  for (const auto& entry : fs::directory_iterator(home.file("download"))) fs::remove(entry.path());
+  next.messages[0].area = "Renamed Readers";
+  ASSERT_TRUE(builders::ZipHippoPacket(next, home.file("scratch") + "/", home.file("download/SUNRISE.ZIP")));
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("SUNRISE  ZIP")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Area not found from list")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "Area: Renamed Readers")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("3 Programming")) << tmux.Screen();
+  screen = tmux.Screen();
+  EXPECT_TRUE(Has(screen, "     1 Renamed Readers")) << screen;
+  EXPECT_TRUE(Has(screen, "     2 Offline Readers")) << screen;
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
   tmux.Keys("Escape");
