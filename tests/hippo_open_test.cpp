@@ -201,8 +201,9 @@ TEST_F(HippoTest, WithoutAreaListTheAreasAreMadeUpInOrderOfAppearance) {
 TEST_F(HippoTest, MessagesNotGroupedByAreaAreReadAreaByArea) {
   builders::HippoPacket p;
   for (int i = 0; i < 150; ++i) {
-    builders::HippoMessage m = HippoMsg(i % 3 == 0 ? "Alpha" : i % 3 == 1 ? "Beta" : "Gamma", "From " + std::to_string(i),
-                                        "All", "Subject " + std::to_string(i), "Text " + std::to_string(i) + "\n");
+    const char* area = i % 3 == 0 ? "Alpha" : i % 3 == 1 ? "Beta" : "Gamma";
+    builders::HippoMessage m = HippoMsg(area, "From " + std::to_string(i), "All", "Subject " + std::to_string(i),
+                                        "Text " + std::to_string(i) + "\n");
     m.number = uint32_t(i + 1);
     p.messages.push_back(m);
   }
@@ -255,7 +256,8 @@ TEST_F(HippoTest, AreaNamesTheSavedListLacksShowTheWindowAndGiveMadeUpAreas) {
   ASSERT_EQ(Open(SampleHippoPacket()), model::kOpenOk);
   CloseAndClear();
   builders::HippoPacket next;
-  next.messages = {HippoMsg("Main Board", "A", "All", "One", "1\n"), HippoMsg("Renamed Area", "B", "All", "Two", "2\n")};
+  next.messages = {HippoMsg("Main Board", "A", "All", "One", "1\n"),
+                   HippoMsg("Renamed Area", "B", "All", "Two", "2\n")};
   console().RecordScreens(true);
   Keys("x");
   ASSERT_EQ(Open(next), model::kOpenOk);

@@ -198,8 +198,8 @@ int HippoPacket::SortHeaders(Reading& reading) {
         platform::RecordFromBytes(header, bytes.data() + i * kHeaderSize);
         const uint32_t k = uint32_t(header.area) - 1;
         if (k >= next.size()) continue;
-        if (!out.Seek(int64_t(next[k]++) * int64_t(kHeaderSize)) || !out.Write(bytes.data() + i * kHeaderSize, kHeaderSize))
-          return model::kOpenWriteFailed;
+        const int64_t at = int64_t(next[k]++) * int64_t(kHeaderSize);
+        if (!out.Seek(at) || !out.Write(bytes.data() + i * kHeaderSize, kHeaderSize)) return model::kOpenWriteFailed;
       }
     }
     if (!out.Flush()) return model::kOpenWriteFailed;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +62,8 @@ class HippoPacket : public model::MailPacket {
   int ReadCommands(Reading& reading);
   // The lines of a command's header up to its "Lines:", each given to take as key and value; false when
   // the header ends without one (the file ends, or the next command starts).
-  bool ReadHeader(Reading& reading, const std::function<void(std::string_view, std::string_view)>& take,
-                  uint32_t& count);
+  template <typename Take>
+  bool ReadHeader(Reading& reading, Take take, uint32_t& count);
   // A command whose header and lines are passed over.
   void ReadLines(Reading& reading, platform::File* out, uint64_t* bytes);
   // count lines to out, each with lineEnd (out null: passed over); bytes grows by what was written.

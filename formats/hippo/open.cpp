@@ -120,6 +120,25 @@ int HippoPacket::Open(const std::string& pathPrefix) {
   return MailPacket::Open(pathPrefix);
 }
 
+template <typename Take>
+bool HippoPacket::ReadHeader(Reading& reading, Take take, uint32_t& count) {
+  std::string word;
+  while (reading.NextLine()) {
+    if (IsCommandLine(reading.line, word)) {
+      reading.pending = true;  // a header without its "Lines:": the next command starts here
+      return false;
+    }
+    std::string_view key, value;
+    if (!hippo::SplitLine(reading.line, key, value)) continue;
+    if (IsKey(key, "Lines")) {
+      count = hippo::Number(value).value_or(0);
+      return true;
+    }
+    take(key, value);
+  }
+  return false;
+}
+
 int HippoPacket::ReadCommands(Reading& reading) {
   std::string word;
   while (reading.NextLine()) {
@@ -138,25 +157,6 @@ int HippoPacket::ReadCommands(Reading& reading) {
   }
   if (!reading.WriteText() || !FlushHeaders(reading) || !reading.dat.Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
-}
-
-bool HippoPacket::ReadHeader(Reading& reading, const std::function<void(std::string_view, std::string_view)>& take,
-                             uint32_t& count) {
-  std::string word;
-  while (reading.NextLine()) {
-    if (IsCommandLine(reading.line, word)) {
-      reading.pending = true;  // a header without its "Lines:": the next command starts here
-      return false;
-    }
-    std::string_view key, value;
-    if (!hippo::SplitLine(reading.line, key, value)) continue;
-    if (IsKey(key, "Lines")) {
-      count = hippo::Number(value).value_or(0);
-      return true;
-    }
-    take(key, value);
-  }
-  return false;
 }
 
 void HippoPacket::ReadLines(Reading& reading, platform::File* out, uint64_t* bytes) {
