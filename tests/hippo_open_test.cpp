@@ -345,6 +345,15 @@ TEST_F(HippoTest, MissingCommandFileIsAMissingPacketFile) {
   EXPECT_EQ(OpenPacket(), model::kOpenMissingFiles);
 }
 
+TEST_F(HippoTest, EmptyOrStrayCommandFileOpensWithoutAreas) {
+  for (const char* content : {"", "no commands here\r\n\x1A", "Command: Message\r\nArea: Cut short"}) {
+    WriteBytes(work + "grabfile.hd", content);
+    ASSERT_EQ(OpenPacket(), model::kOpenOk) << content;
+    EXPECT_EQ(packet->facts.areaCount, 0u) << content;
+    packet->Close();
+  }
+}
+
 TEST_F(HippoTest, ReplyBuildingOpensTheSavedAreaListAlone) {
   ASSERT_EQ(Open(SampleHippoPacket()), model::kOpenOk);
   CloseAndClear();
