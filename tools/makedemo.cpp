@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/hippo_builder.h"
 #include "tools/builders/jam_demo.h"
 #include "tools/builders/qwk_builder.h"
 #include "tools/builders/soup_demo.h"
@@ -494,5 +495,6 @@ int main(int argc, char** argv) {
   ok = MakeMyQwk(dir) && ok;
   ok = builders::MakeSoupDemo(dir) && ok;
   ok = builders::MakeJamDemo(dir) && ok;
+  ok = builders::MakeHippoDemoPacket(dir) && ok;
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // makedemoconfig: writes the demo installation's settings file (CorDOS.CFG in the current directory),
 // with the demo user's name so that the demo packets' personal mail is found.
 #include <cstdio>
+#include <string>
 
 #include "config/configrecord.h"
 #include "platform/files.h"
