@@ -6,6 +6,7 @@
 
 #include "formats/bluewave/bluewave.h"
 #include "formats/bluewave/records.h"
+#include "formats/omen/omen.h"
 #include "formats/qwk/qwk.h"
 #include "formats/soup/soup.h"
 #include "model/openpacket.h"
@@ -135,6 +136,7 @@ constexpr PacketFormat OmenRow() {
   f.listLabel = "OMEN ";
   f.hostInfoVersion = 253;
   f.detect = IsOmenPacket;
+  f.create = CreateOmenPacket;
   f.openPrefix = OmenPrefix;
   f.workFiles = kOmenWorkFiles;
   f.offlineConfig = OfflineConfigKind::kOmenLists;

@@ -1,0 +1,287 @@
+// The newmsg conversion: every message of the board's file becomes a MessageHeader in msgs.idx and its
+// text lines (each ended by a CR) in msgs.dat, and each run of messages of one area an area index record
+// in msgs.mix. One sequential pass; a message cut short or a line that is no header ends the messages,
+// and what was read stays readable.
+#include "formats/omen/newmsg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "config/colours.h"
+#include "config/language.h"
+#include "config/languageformats.h"
+#include "formats/omen/omenpacket.h"
+#include "formats/omen/records.h"
+#include "model/openpacket.h"
+#include "model/records.h"
+#include "platform/textutil.h"
+#include "ui/screen.h"
+
+namespace formats {
+
+namespace omen {
+
+namespace {
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 10 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+uint32_t Number(std::string_view text) {
+  uint64_t value = 0;
+  for (char c : text) value = std::min<uint64_t>(value * 10 + uint64_t(c - '0'), UINT32_MAX);
+  return uint32_t(value);
+}
+
+// Fields separated by two blanks or more.
+std::vector<std::string_view> SplitFields(std::string_view text) {
+  std::vector<std::string_view> fields;
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at >= text.size()) break;
+    size_t end = text.find("  ", at);
+    if (end == std::string_view::npos) end = text.size();
+    fields.push_back(platform::TrimmedEnd(text.substr(at, end - at)));
+    at = end;
+  }
+  return fields;
+}
+
+// "12340/12352", "-/12352" or "(12340/-)": the reply links.
+bool ReadLinks(std::string_view field, uint32_t& replyTo, uint32_t& nextReply) {
+  if (field.size() >= 2 && field.front() == '(' && field.back() == ')') field = field.substr(1, field.size() - 2);
+  const size_t slash = field.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view a = field.substr(0, slash), b = field.substr(slash + 1);
+  const auto link = [](std::string_view t, uint32_t& out) {
+    if (t == "-" || t.empty()) return true;
+    if (!AllDigits(t)) return false;
+    out = Number(t);
+    return true;
+  };
+  uint32_t r = 0, n = 0;
+  if (!link(a, r) || !link(b, n)) return false;
+  replyTo = r;
+  nextReply = n;
+  return true;
+}
+
+}  // namespace
+
+std::string AreaKey(std::string_view text) {
+  text = platform::Trimmed(text);
+  return AllDigits(text) ? std::to_string(Number(text)) : std::string(text);
+}
+
+uint32_t AreaValue(std::string_view key) { return AllDigits(key) ? Number(key) : 0; }
+
+std::optional<HeaderLine> ParseHeaderLine(std::string_view line) {
+  if (line.size() < 2 || line[0] != kHeaderStart || line[1] != '#') return std::nullopt;
+  const std::vector<std::string_view> fields = SplitFields(line.substr(2));
+  if (fields.size() < 2 || !AllDigits(fields[0])) return std::nullopt;
+  HeaderLine h;
+  h.number = Number(fields[0]);
+  h.areaText = AreaKey(fields[1].substr(0, fields[1].find(':')));
+  if (fields.size() > 2) h.date = fields[2];
+  if (fields.size() > 3) h.time = fields[3];
+  for (size_t i = 4; i < fields.size(); ++i) {
+    const std::string_view f = fields[i];
+    if (ReadLinks(f, h.replyTo, h.nextReply)) continue;
+    if (f.front() != '(') return std::nullopt;
+    if (f.size() > 1 && (f[1] == 'P' || f[1] == 'p')) h.isPrivate = true;
+  }
+  return h;
+}
+
+bool LineReader::Next(std::string& line) {
+  line.clear();
+  for (;;) {
+    if (at_ == end_) {
+      if (eof_) return !line.empty();
+      end_ = file_.Read(buffer_.data(), buffer_.size());
+      at_ = 0;
+      if (end_ == 0) {
+        eof_ = true;
+        return !line.empty();
+      }
+    }
+    const char* start = buffer_.data() + at_;
+    const size_t room = kLongestLine - line.size();
+    const size_t span = std::min(end_ - at_, room);
+    const void* lf = std::memchr(start, '\n', span);
+    if (lf) {
+      const size_t n = size_t(static_cast<const char*>(lf) - start);
+      line.append(start, n);
+      at_ += n + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    line.append(start, span);
+    at_ += span;
+    if (line.size() >= kLongestLine) return true;
+  }
+}
+
+}  // namespace omen
+
+namespace {
+
+using omen::HeaderLine;
+
+// The area index record being counted, and where it goes.
+class AreaRuns {
+ public:
+  explicit AreaRuns(platform::File& mix) : mix_(mix) {}
+  // The message at position `position` of msgs.idx belongs to area key (empty: no area).
+  bool Add(const std::string& key, uint32_t position, bool personal) {
+    if (!open_ || key != key_) {
+      if (!Flush()) return false;
+      if (key.empty()) return true;
+      open_ = true;
+      key_ = key;
+      record_ = model::AreaIndexRecord{};
+      platform::SetFieldText(record_.areaNumber, key);
+      record_.firstMessageRef = position;
+      count_ = personal_ = 0;
+    }
+    ++count_;
+    if (personal) ++personal_;
+    return true;
+  }
+  bool Flush() {
+    if (!open_) return true;
+    open_ = false;
+    record_.messageCount = uint16_t(std::min<uint32_t>(count_, 65535));
+    record_.personalCount = uint16_t(std::min<uint32_t>(personal_, 65535));
+    return mix_.Write(&record_, sizeof record_);
+  }
+
+ private:
+  platform::File& mix_;
+  bool open_ = false;
+  std::string key_;
+  model::AreaIndexRecord record_{};
+  uint32_t count_ = 0, personal_ = 0;
+};
+
+// The window that counts the messages while they are converted.
+class Progress {
+ public:
+  Progress() {
+    const int w = std::max<int>(config::LongestText(23, 23), int(config::FormatLanguageText(25, 99999u).size())) + 6;
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - w / 2, 8, c - w / 2 + w, 12, config::GetColour(config::ColourEntry::WindowFrame),
+                   config::GetColour(config::ColourEntry::WindowTitle), config::GetLanguageText(23));
+  }
+  void Count(uint32_t n) {
+    if (n % 32 != 0) return;
+    ui::PutCentred(10, config::FormatLanguageText(25, n), config::GetColour(config::ColourEntry::WindowText));
+  }
+
+ private:
+  ui::ScreenGuard guard_;
+};
+
+std::string_view WithoutSubjPrefix(std::string_view subject) {
+  return subject.rfind("Subj: ", 0) == 0 ? subject.substr(6) : subject;
+}
+
+}  // namespace
+
+int OmenPacket::ConvertMessages() {
+  platform::File in;
+  if (!in.Open(dir_ + "newmsg" + model::PacketState().omenId + ".txt", "rb")) return model::kOpenMissingFiles;
+  platform::File& text = MessageFile();
+  if (!headerFile_.Open(dir_ + "msgs.idx", "w+b") || !text.Open(dir_ + "msgs.dat", "w+b") ||
+      !IndexFile().Open(dir_ + "msgs.mix", "w+b"))
+    return model::kOpenCannotCreate;
+
+  // The area numbers the messages may name.
+  std::unordered_map<std::string, bool> known;
+  for (uint32_t a = 1; a <= facts.areaCount; ++a)
+    if (const model::AreaRecord* record = GetArea(a)) known.emplace(platform::FieldText(record->areaNumber), true);
+  const std::string user = platform::FieldText(facts.userName), alias = platform::FieldText(facts.aliasName);
+
+  Progress progress;
+  omen::LineReader reader(in);
+  AreaRuns runs(IndexFile());
+  std::string line, out;
+  headerCount_ = 0;
+  textSize_ = 0;
+  bool have = reader.Next(line);
+  bool ok = true;
+  while (have && ok) {
+    const std::optional<HeaderLine> parsed = omen::ParseHeaderLine(line);
+    if (!parsed) break;
+    model::MessageHeader h{};
+    h.number = parsed->number;
+    h.area = uint16_t(std::min<uint32_t>(omen::AreaValue(parsed->areaText), 65535));
+    std::string date = parsed->date;
+    if (!parsed->time.empty()) date += " " + parsed->time;
+    platform::SetFieldText(h.dateText, date.substr(0, 19));
+    h.replyTo = parsed->replyTo;
+    h.nextReply = parsed->nextReply;
+    if (parsed->isPrivate) h.messageFlags = model::kMessagePrivate;
+
+    if (!reader.Next(line)) break;
+    const size_t arrow = line.find(" => ");
+    if (arrow == std::string::npos) break;
+    platform::SetFieldText(h.from, std::string(platform::Trimmed(std::string_view(line).substr(0, arrow))));
+    platform::SetFieldText(h.to, std::string(platform::Trimmed(std::string_view(line).substr(arrow + 4))));
+
+    if (!reader.Next(line)) break;
+    const size_t stx = line.find(omen::kTextStart);
+    if (stx == std::string::npos) break;
+    platform::SetFieldText(h.subject, std::string(WithoutSubjPrefix(std::string_view(line).substr(0, stx))));
+    h.textOffset = uint32_t(std::min<int64_t>(textSize_, UINT32_MAX));
+
+    // The text: from after character 2 up to character 3.
+    std::string segment = line.substr(stx + 1);
+    bool ended = false;  // character 3 was found
+    std::string next;    // what follows it
+    out.clear();
+    for (;;) {
+      const size_t etx = segment.find(omen::kMessageEnd);
+      if (etx != std::string::npos) {
+        if (etx > 0) out.append(segment, 0, etx).push_back('\r');
+        next = segment.substr(etx + 1);
+        ended = true;
+        break;
+      }
+      out.append(segment).push_back('\r');
+      if (out.size() >= 64 * 1024) {
+        if (!text.Write(out)) return model::kOpenWriteFailed;
+        textSize_ += int64_t(out.size());
+        out.clear();
+      }
+      if (!reader.Next(segment)) break;
+    }
+    if (!text.Write(out)) return model::kOpenWriteFailed;
+    textSize_ += int64_t(out.size());
+    h.textLength = uint32_t(std::min<int64_t>(textSize_ - h.textOffset, UINT32_MAX));
+
+    const std::string key = known.count(parsed->areaText) ? parsed->areaText : std::string();
+    if (!runs.Add(key, headerCount_, model::IsUserOrAlias(platform::FieldText(h.to), user, alias)) ||
+        !headerFile_.Write(&h, sizeof h))
+      return model::kOpenWriteFailed;
+    progress.Count(++headerCount_);
+    if (!ended) break;  // the file ends inside this message: what it holds is kept
+
+    if (next.empty()) {
+      // The next header may start on the line after character 3.
+      have = reader.Next(line);
+      if (have && (line.size() < 2 || line[0] != omen::kHeaderStart)) break;
+    } else if (next[0] == omen::kEndOfFile) {
+      break;
+    } else {
+      line = next;
+    }
+  }
+  if (!runs.Flush() || !IndexFile().Flush() || !headerFile_.Flush() || !text.Flush()) return model::kOpenWriteFailed;
+  return model::kOpenOk;
+}
+
+}  // namespace formats
