@@ -88,6 +88,7 @@ constexpr PacketFormat HippoRow() {
   f.detect = IsHippoPacket;
   f.workFiles = kHippoWorkFiles;
   f.offlineConfig = OfflineConfigKind::kAreaChanges;
+  f.newFilesList = "newfiles.dat";
   f.subjectAddress = true;
   f.commonAreaKind = "Hippo";
   return f;
@@ -120,6 +121,7 @@ constexpr PacketFormat QwkRow() {
   f.create = CreateQwkPacket;
   f.workFiles = kQwkWorkFiles;
   f.offlineConfig = OfflineConfigKind::kAreaChanges;
+  f.newFilesList = "newfiles.dat";
   f.text.qwkBody = true;
   f.upperCaseNames = true;
   f.areaChangesAsReplies = true;
@@ -140,6 +142,7 @@ constexpr PacketFormat OmenRow() {
   f.openPrefix = OmenPrefix;
   f.workFiles = kOmenWorkFiles;
   f.offlineConfig = OfflineConfigKind::kOmenLists;
+  f.newFilesList = "nfile%s.bbs";
   f.namedByBoardId = true;
   f.localAreaKind = "OMEN";
   return f;
@@ -158,6 +161,7 @@ constexpr PacketFormat BlueWaveRow() {
   f.openPrefix = BlueWavePrefix;
   f.readMarkFiles = "*.*";
   f.offlineConfig = OfflineConfigKind::kDoorMenu;
+  f.newFilesList = "newfiles.*";
   f.purgeDeleted = PurgeDeletedMessages;
   f.text.leadingBlank = true;
   f.firstMessageRefUnit = bluewave::kFtiRecordSize;
