@@ -249,3 +249,40 @@ TEST(WholeProgram, BlueWaveFileRequestsTravelInTheReplyPacket) {
   tmux.Keys("Enter");
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
+
+TEST(WholeProgram, TheDemoPacketsShowTheirBulletins) {
+  const std::string makedemo = std::string(COR_BINARY_DIR) + "/makedemo";
+  if (!fs::exists(makedemo)) GTEST_SKIP() << "makedemo is not built";
+  const struct {
+    const char* packet;
+    const char* listed;
+    const char* shown;
+  } cases[] = {
+      {"MYBBS.SU1", "MYBBS   .NWS", "Lighthouse Point BBS news"},
+      {"MYQWK.QWK", "HELLO", "Welcome to Harbour Light BBS!"},
+      {"OMENAB.ZIP", "BULLETAB.BBS", "Northern Lights BBS news"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.packet);
+    TempDir home;
+    Install(home);
+    ASSERT_EQ(testsupport::Capture(testsupport::ShellQuote(makedemo) + " " + home.file("download") + " >/dev/null; echo $?"),
+              "0\n");
+    TmuxSession tmux(home.dir(), {testsupport::Cor386Path(), c.packet});
+    ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+    tmux.Keys(Hot(15));
+    ASSERT_TRUE(tmux.WaitFor(c.listed)) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(c.shown)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(212))) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.VisibleScreen(), c.shown); })) << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.VisibleScreen(), c.listed); })) << tmux.Screen();
+    // Opened from the command line, the program ends with the packet.
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
+    tmux.Keys("Enter");
+    EXPECT_EQ(tmux.WaitForExit(), 0);
+  }
+}
