@@ -87,6 +87,10 @@ TEST_F(OmenOpenTest, MessagesReadWithHeadersAndTexts) {
   ASSERT_TRUE(packet->SelectArea("1"));
   EXPECT_EQ(packet->GetMessageCount("1"), 2u);
   EXPECT_EQ(packet->GetPersonalCount("1"), 1u);
+  // The flags file made in the conversion's pass marks the personal message.
+  EXPECT_EQ(packet->GetMessageFlags(1) & model::kMsgPersonal, model::kMsgPersonal);
+  EXPECT_EQ(packet->GetMessageFlags(2) & model::kMsgPersonal, 0);
+  EXPECT_EQ(ReadBytes(work + "omenab.xti").size(), 3 * 2u);
   ASSERT_TRUE(packet->SelectMessage(1));
   const model::MessageHeader& h = model::CurrentHeader();
   EXPECT_EQ(uint32_t(h.number), 12340u);

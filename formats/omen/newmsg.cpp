@@ -205,6 +205,14 @@ int OmenPacket::ConvertMessages() {
     if (const model::AreaRecord* record = GetArea(a)) known.emplace(platform::FieldText(record->areaNumber), true);
   const std::string user = platform::FieldText(facts.userName), alias = platform::FieldText(facts.aliasName);
 
+  // The flags file, when the packet brings none back, is written in the same pass: the personal flag of
+  // every message, in msgs.idx order.
+  const std::string flagsPath = dir_ + "omen" + model::PacketState().omenId + ".xti";
+  platform::File flags;
+  if (platform::FileSize(platform::ResolvePath(flagsPath)) < 0 && !flags.Open(flagsPath, "wb"))
+    return model::kOpenCannotCreate;
+  std::string flagWords;
+
   Progress progress;
   omen::LineReader reader(in);
   AreaRuns runs(IndexFile());
@@ -264,9 +272,16 @@ int OmenPacket::ConvertMessages() {
     h.textLength = uint32_t(std::min<int64_t>(textSize_ - h.textOffset, UINT32_MAX));
 
     const std::string key = known.count(parsed->areaText) ? parsed->areaText : std::string();
-    if (!runs.Add(key, headerCount_, model::IsUserOrAlias(platform::FieldText(h.to), user, alias)) ||
-        !headerFile_.Write(&h, sizeof h))
-      return model::kOpenWriteFailed;
+    const bool personal = model::IsUserOrAlias(platform::FieldText(h.to), user, alias);
+    if (!runs.Add(key, headerCount_, personal) || !headerFile_.Write(&h, sizeof h)) return model::kOpenWriteFailed;
+    if (flags) {
+      flagWords += char(personal ? model::kMsgPersonal : 0);
+      flagWords += '\0';
+      if (flagWords.size() >= 8192) {
+        if (!flags.Write(flagWords)) return model::kOpenWriteFailed;
+        flagWords.clear();
+      }
+    }
     progress.Count(++headerCount_);
     if (!ended) break;  // the file ends inside this message: what it holds is kept
 
@@ -281,6 +296,7 @@ int OmenPacket::ConvertMessages() {
     }
   }
   if (!runs.Flush() || !IndexFile().Flush() || !headerFile_.Flush() || !text.Flush()) return model::kOpenWriteFailed;
+  if (flags && (!flags.Write(flagWords) || !flags.Flush())) return model::kOpenWriteFailed;
   return model::kOpenOk;
 }
 
