@@ -77,15 +77,6 @@ void BuildPacket() {
   model::PacketState().packetBaseName = "omenab";
 }
 
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Bytes the process has read through read calls so far.
 long long ReadBytes() {
   long long rchar = 0;
@@ -108,7 +99,7 @@ void BM_OpenConverting(benchmark::State& state) {
     state.PauseTiming();
     platform::RemoveFile(Packet().work + "omenab.xti");
     model::PacketState().packetBaseName = "omenab";
-    const long before = ResidentKb();
+    const long before = builders::ResidentKb();
     const long long readBefore = ReadBytes();
     const auto start = std::chrono::steady_clock::now();
     state.ResumeTiming();
@@ -118,7 +109,7 @@ void BM_OpenConverting(benchmark::State& state) {
     state.PauseTiming();
     openMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     readBytes = ReadBytes() - readBefore;
-    growthKb = std::max(growthKb, ResidentKb() - before);
+    growthKb = std::max(growthKb, builders::ResidentKb() - before);
     packet->Close();
     state.ResumeTiming();
   }
