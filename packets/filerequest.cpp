@@ -37,7 +37,10 @@ std::vector<std::string> ReadRequests() {
   if (!in.Open(RequestFilePath(), "rb")) return names;
   char bytes[kMostRequests * kRecordSize] = {};
   const size_t got = in.Read(bytes, sizeof bytes) / kRecordSize;
-  for (size_t i = 0; i < got; ++i) names[i] = std::string(bytes + i * kRecordSize, strnlen(bytes + i * kRecordSize, 12));
+  for (size_t i = 0; i < got; ++i) {
+    const char* record = bytes + i * kRecordSize;
+    names[i] = std::string(record, strnlen(record, 12));
+  }
   return names;
 }
 

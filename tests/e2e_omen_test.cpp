@@ -32,7 +32,9 @@ std::string Hot(int text) {
 bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 // A window title as its frame shows it.
 std::string Title(int text) { return "\u2500 " + std::string(config::GetLanguageText(text)) + " \u2500"; }
-std::string Count(int text, int n) { return std::string(config::GetLanguageText(text)) + " " + std::to_string(n) + " "; }
+std::string Count(int text, int n) {
+  return std::string(config::GetLanguageText(text)) + " " + std::to_string(n) + " ";
+}
 
 std::string Unzipped(const std::string& archive, const std::string& name) {
   return testsupport::Capture("unzip -p " + testsupport::ShellQuote(archive) + " " + name);
@@ -266,8 +268,9 @@ TEST(WholeProgram, TheDemoPacketsShowTheirBulletins) {
     SCOPED_TRACE(c.packet);
     TempDir home;
     Install(home);
-    ASSERT_EQ(testsupport::Capture(testsupport::ShellQuote(makedemo) + " " + home.file("download") + " >/dev/null; echo $?"),
-              "0\n");
+    const std::string made = testsupport::Capture(testsupport::ShellQuote(makedemo) + " " + home.file("download") +
+                                                  " >/dev/null; echo $?");
+    ASSERT_EQ(made, "0\n");
     TmuxSession tmux(home.dir(), {testsupport::Cor386Path(), c.packet});
     ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
     tmux.Keys(Hot(15));

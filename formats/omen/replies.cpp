@@ -51,7 +51,8 @@ std::string BoardUpperCase(std::string text) {
 
 uint32_t TagValue(const char* tag) {
   uint32_t value = 0;
-  for (const char* p = tag; *p >= '0' && *p <= '9'; ++p) value = std::min<uint32_t>(value * 10 + uint32_t(*p - '0'), 65535);
+  for (const char* p = tag; *p >= '0' && *p <= '9'; ++p)
+    value = std::min<uint32_t>(value * 10 + uint32_t(*p - '0'), 65535);
   return value;
 }
 
