@@ -127,6 +127,26 @@ TEST_F(OmenRepliesTest, ReplyHeaderFileByteForByteAndBack) {
   EXPECT_EQ(ReadBytes(reply + "HEADERAB.BBS"), expected);
 }
 
+TEST_F(OmenRepliesTest, AnAliasGoesWithTwentyCharacters) {
+  Store({"1", "A very long alias of the user", "All", "Hi", "x\r\n"});
+  packet->SaveReplies();
+  const std::string written = ReadBytes(reply + "HEADERAB.BBS");
+  ASSERT_EQ(written.size(), 150u);
+  EXPECT_EQ(uint8_t(written[121]), 20);
+  EXPECT_EQ(written.substr(122, 22), std::string("A very long alias of ") .substr(0, 20) + std::string(2, '\0'));
+}
+
+TEST_F(OmenRepliesTest, TheHundredAndFirstReplyIsRefused) {
+  for (int i = 0; i < 100; ++i) Store({"1", "Demo", "All", "Hi " + std::to_string(i), "x\r\n"});
+  Key(' ');  // the notice
+  Store({"1", "Demo", "All", "One too many", "x\r\n"});
+  EXPECT_EQ(packet->replies.count, 100u);
+  EXPECT_EQ(console().PendingInput(), 0u);
+  packet->SaveReplies();
+  EXPECT_EQ(ReadBytes(reply + "HEADERAB.BBS").size(), 100 * 150u);
+  EXPECT_TRUE(fs::exists(reply + "MSGAB99.TXT"));
+}
+
 TEST_F(OmenRepliesTest, APrivateReplySetAsideStaysAside) {
   WriteBytes(reply + "HEADERAB.BBS", HeaderBytes(0x10, 1, 0, "Kaisa", "Held", ""));
   WriteBytes(reply + "MSGAB00.TXT", "wait\r\n");

@@ -148,3 +148,48 @@ TEST_F(InfoFilesTest, OmenListsAreEditedAndRemembered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoFilesTest, ARequestFileThatCannotBeWrittenIsReported) {
+  OpenBlueWave();
+  fs::create_directories(ReplyWork("MYBBS.req"));  // a directory where the file should go
+  console().RecordScreens(true);
+  Keys("x.zip");
+  Ext(ui::scan::F10);
+  Key(' ');  // the error window
+  packets::FileRequestWindow();
+  EXPECT_TRUE(console().SawText("Could not create file"));
+}
+
+TEST_F(InfoFilesTest, PlainListsScrollSidewaysByEightColumns) {
+  std::string wide;
+  for (int i = 0; i < 26; ++i) wide += std::string(9, char('a' + i)) + " ";
+  builders::BwPacket p = testsupport::SampleBwPacket();
+  p.files.push_back({"NEWFILES.LST", wide.substr(0, 250) + "\r\nsecond\r\n"});
+  ZipPacket(p, "MYBBS.SU1");
+  OpenAndStayInMenu("MYBBS.SU1");
+  ASSERT_TRUE(model::CurrentPacket());
+  console().RecordScreens(true);
+  for (int i = 0; i < 30; ++i) Ext(ui::scan::Right);
+  for (int i = 0; i < 30; ++i) Ext(ui::scan::Left);
+  Key(ui::kEsc);
+  packets::NewFilesViewer();
+  // The offset stops at 176, the first multiple of 8 not below 255 - 80, and comes back to 0.
+  EXPECT_TRUE(console().SawText("Col: 177"));
+  EXPECT_FALSE(console().SawText("Col: 185"));
+  EXPECT_TRUE(console().Screens().back().find("Col:   1") != std::string::npos);
+}
+
+TEST_F(InfoFilesTest, AWideTerminalDoesNotScrollSideways) {
+  OpenBlueWave();
+  ui::ResetScreen(300, 30);
+  console().Resize(300, 30);
+  console().RecordScreens(true);
+  Ext(ui::scan::Right);
+  Key(ui::kEsc);
+  packets::NewFilesViewer();
+  EXPECT_TRUE(console().Screens().back().find("Col:   1") != std::string::npos);
+}
+
+}  // namespace

@@ -27,6 +27,8 @@ class OmenPacket : public model::MailPacket {
   const char* GetMessageTo(uint32_t n) override;
   const char* GetMessageSubject(uint32_t n) override;
   std::optional<std::string> WriteAnsiFile() override;
+  // A board takes at most 100 replies in one packet: a further one is refused with a notice.
+  void AddReply() override;
   void LoadReplies() override;
   void SaveReplies() override;
   void LoadOfflineConfig() override;

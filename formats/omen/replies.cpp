@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/textutil.h"
+#include "ui/dialogs.h"
 
 namespace formats {
 
@@ -124,6 +125,14 @@ ReplyHeader HeaderOf(const model::StoredReply& r, bool mixedCase) {
 }
 
 }  // namespace omen
+
+void OmenPacket::AddReply() {
+  if (replies.count >= omen::kMostReplies) {
+    ui::ErrorBox("An OMEN reply packet holds at most 100 messages: this one is not stored");
+    return;
+  }
+  MailPacket::AddReply();
+}
 
 void OmenPacket::LoadReplies() {
   if (replies.fileOpen) return;
