@@ -97,7 +97,10 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
   EXPECT_TRUE(Has(screen, "                             See you online!")) << screen;
   EXPECT_TRUE(Has(screen, config::GetLanguageText(212))) << screen;
   EXPECT_FALSE(Has(screen, "SAUCE")) << screen;
-  EXPECT_TRUE(Has(tmux.ScreenWithAttributes(), "\x1b[")) << "no colours";
+  // Bright yellow on blue in the box, green blocks below it.
+  const std::string title = tmux.StyleAt(9, 2);
+  EXPECT_TRUE(title == "93/44" || title == "33/44/bold") << title;
+  EXPECT_EQ(tmux.StyleAt(1, 5), "32/49") << tmux.StyleAt(1, 5);
   tmux.Keys("Space");
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Northern Lights BBS news"); })) << tmux.Screen();
   tmux.Keys("Escape");
