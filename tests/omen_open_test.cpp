@@ -140,23 +140,35 @@ TEST_F(OmenOpenTest, HeaderLinesAsBoardsWriteThem) {
   }
 }
 
-TEST_F(OmenOpenTest, AreaRunsAndUnknownAreas) {
+TEST_F(OmenOpenTest, AreasComeTogetherAndUnknownAreasCountNowhere) {
   builders::OmenPacket p = SampleOmenPacket();
-  p.messages = {OmenMsg(1, "A", "All", "one", "1\n"), OmenMsg(9, "B", "All", "nowhere", "2\n"),
+  p.messages = {OmenMsg(1, "A", "Demo User", "one", "1\n"), OmenMsg(9, "B", "All", "nowhere", "2\n"),
                 OmenMsg(300, "C", "All", "two", "3\n"), OmenMsg(1, "D", "All", "three", "4\n")};
   ASSERT_EQ(Open(p), model::kOpenOk);
-  // The message of board 9 is stored but counted nowhere; board 1 has two runs.
+  // Board 1 came in two runs: its messages are brought together; board 9's is stored but counted nowhere.
   const std::string mix = ReadBytes(work + "msgs.mix");
-  ASSERT_EQ(mix.size(), 3 * sizeof(model::AreaIndexRecord));
-  std::vector<std::pair<std::string, uint32_t>> runs;
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(mix.size(), 2 * sizeof(model::AreaIndexRecord));
+  struct Index {
+    std::string area;
+    uint32_t first, count, personal;
+    bool operator==(const Index&) const = default;
+  };
+  std::vector<Index> index;
+  for (size_t i = 0; i < 2; ++i) {
     model::AreaIndexRecord r;
     platform::RecordFromBytes(r, mix.data() + i * sizeof r);
-    runs.push_back({Field(r.areaNumber, 6), uint32_t(r.firstMessageRef)});
-    EXPECT_EQ(uint16_t(r.messageCount), 1);
+    index.push_back({Field(r.areaNumber, 6), uint32_t(r.firstMessageRef), r.messageCount, r.personalCount});
   }
-  EXPECT_EQ(runs, (std::vector<std::pair<std::string, uint32_t>>{{"1", 0}, {"300", 2}, {"1", 3}}));
+  EXPECT_EQ(index, (std::vector<Index>{{"1", 0, 2, 1}, {"300", 2, 1, 0}}));
   EXPECT_EQ(ReadBytes(work + "msgs.idx").size(), 4 * sizeof(model::MessageHeader));
+  ASSERT_TRUE(packet->SelectArea("1"));
+  ASSERT_TRUE(packet->SelectMessage(2));
+  EXPECT_STREQ(model::CurrentHeader().subject, "three");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"4"}));
+  EXPECT_EQ(packet->GetMessageFlags(1) & model::kMsgPersonal, model::kMsgPersonal);
+  EXPECT_EQ(packet->GetMessageFlags(2) & model::kMsgPersonal, 0);
+  ASSERT_TRUE(packet->SelectArea("300"));
+  EXPECT_EQ(packet->GetMessageSubject(1), std::string("two"));
 }
 
 TEST_F(OmenOpenTest, DamagedFilesOpenWithWhatCanBeRead) {

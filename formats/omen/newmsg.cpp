@@ -131,41 +131,104 @@ namespace {
 
 using omen::HeaderLine;
 
-// The area index record being counted, and where it goes.
+// A run of messages of one area in msgs.idx.
+struct Run {
+  std::string key;
+  uint32_t first = 0, count = 0, personal = 0;
+};
+
+// The runs of the messages, counted as the messages come.
 class AreaRuns {
  public:
-  explicit AreaRuns(platform::File& mix) : mix_(mix) {}
-  // The message at position `position` of msgs.idx belongs to area key (empty: no area).
-  bool Add(const std::string& key, uint32_t position, bool personal) {
-    if (!open_ || key != key_) {
-      if (!Flush()) return false;
-      if (key.empty()) return true;
-      open_ = true;
-      key_ = key;
-      record_ = model::AreaIndexRecord{};
-      platform::SetFieldText(record_.areaNumber, key);
-      record_.firstMessageRef = position;
-      count_ = personal_ = 0;
+  // The message at this position of msgs.idx belongs to the area of key (empty: to none).
+  void Add(const std::string& key, uint32_t position, bool personal) {
+    if (key.empty()) {
+      open_ = false;
+      return;
     }
-    ++count_;
-    if (personal) ++personal_;
-    return true;
+    if (!open_ || runs_.back().key != key) runs_.push_back({key, position, 0, 0});
+    open_ = true;
+    ++runs_.back().count;
+    if (personal) ++runs_.back().personal;
   }
-  bool Flush() {
-    if (!open_) return true;
-    open_ = false;
-    record_.messageCount = uint16_t(std::min<uint32_t>(count_, 65535));
-    record_.personalCount = uint16_t(std::min<uint32_t>(personal_, 65535));
-    return mix_.Write(&record_, sizeof record_);
+  std::vector<Run>& runs() { return runs_; }
+  // Whether some area's messages came in more than one run.
+  bool Scattered() const {
+    std::unordered_map<std::string, bool> seen;
+    for (const Run& run : runs_)
+      if (!seen.emplace(run.key, true).second) return true;
+    return false;
   }
 
  private:
-  platform::File& mix_;
+  std::vector<Run> runs_;
   bool open_ = false;
-  std::string key_;
-  model::AreaIndexRecord record_{};
-  uint32_t count_ = 0, personal_ = 0;
 };
+
+bool WriteAreaIndex(platform::File& mix, const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    model::AreaIndexRecord record{};
+    platform::SetFieldText(record.areaNumber, run.key);
+    record.messageCount = uint16_t(std::min<uint32_t>(run.count, 65535));
+    record.personalCount = uint16_t(std::min<uint32_t>(run.personal, 65535));
+    record.firstMessageRef = run.first;
+    if (!mix.Write(&record, sizeof record)) return false;
+  }
+  return true;
+}
+
+// An area is found by its first index record only, so the messages of an area that came in several runs
+// are brought together: msgs.idx is rewritten area by area (in the order the areas first came), the
+// messages of no area last. The runs are those of the new file afterwards; false when it failed.
+bool GroupByArea(platform::File& idx, const std::string& dir, uint32_t total, std::vector<Run>& runs) {
+  platform::File out;
+  const std::string temporary = dir + "msgs.tmp";
+  if (!out.Open(temporary, "wb")) return false;
+  std::vector<model::MessageHeader> block(256);
+  const auto copy = [&](uint32_t first, uint32_t count) {
+    if (!idx.Seek(int64_t(first) * int64_t(sizeof(model::MessageHeader)))) return false;
+    while (count > 0) {
+      const uint32_t n = std::min<uint32_t>(count, uint32_t(block.size()));
+      if (!idx.ReadExact(block.data(), n * sizeof(model::MessageHeader)) ||
+          !out.Write(block.data(), n * sizeof(model::MessageHeader)))
+        return false;
+      count -= n;
+    }
+    return true;
+  };
+  std::vector<std::string> order;
+  std::unordered_map<std::string, std::vector<size_t>> byKey;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    auto [at, added] = byKey.try_emplace(runs[i].key);
+    if (added) order.push_back(runs[i].key);
+    at->second.push_back(i);
+  }
+  std::vector<Run> grouped;
+  uint32_t position = 0;
+  for (const std::string& key : order) {
+    Run joined{key, position, 0, 0};
+    for (size_t i : byKey[key]) {
+      if (!copy(runs[i].first, runs[i].count)) return false;
+      joined.count += runs[i].count;
+      joined.personal += runs[i].personal;
+    }
+    position += joined.count;
+    grouped.push_back(joined);
+  }
+  // The gaps between the runs hold the messages of no area.
+  uint32_t next = 0;
+  for (const Run& run : runs) {
+    if (run.first > next && !copy(next, run.first - next)) return false;
+    next = run.first + run.count;
+  }
+  if (next < total && !copy(next, total - next)) return false;
+  if (!out.Flush()) return false;
+  out.Close();
+  idx.Close();
+  if (!platform::RenameFile(temporary, dir + "msgs.idx") || !idx.Open(dir + "msgs.idx", "r+b")) return false;
+  runs = std::move(grouped);
+  return true;
+}
 
 // The window that counts the messages while they are converted.
 class Progress {
@@ -215,7 +278,7 @@ int OmenPacket::ConvertMessages() {
 
   Progress progress;
   omen::LineReader reader(in);
-  AreaRuns runs(IndexFile());
+  AreaRuns runs;
   std::string line, out;
   headerCount_ = 0;
   textSize_ = 0;
@@ -273,7 +336,8 @@ int OmenPacket::ConvertMessages() {
 
     const std::string key = known.count(parsed->areaText) ? parsed->areaText : std::string();
     const bool personal = model::IsUserOrAlias(platform::FieldText(h.to), user, alias);
-    if (!runs.Add(key, headerCount_, personal) || !headerFile_.Write(&h, sizeof h)) return model::kOpenWriteFailed;
+    runs.Add(key, headerCount_, personal);
+    if (!headerFile_.Write(&h, sizeof h)) return model::kOpenWriteFailed;
     if (flags) {
       flagWords += char(personal ? model::kMsgPersonal : 0);
       flagWords += '\0';
@@ -295,8 +359,17 @@ int OmenPacket::ConvertMessages() {
       line = next;
     }
   }
-  if (!runs.Flush() || !IndexFile().Flush() || !headerFile_.Flush() || !text.Flush()) return model::kOpenWriteFailed;
+  if (!headerFile_.Flush() || !text.Flush()) return model::kOpenWriteFailed;
   if (flags && (!flags.Write(flagWords) || !flags.Flush())) return model::kOpenWriteFailed;
+  if (runs.Scattered()) {
+    // The flags made in the pass follow the old order: the base part makes them anew.
+    if (flags) {
+      flags.Close();
+      platform::RemoveFile(flagsPath);
+    }
+    if (!GroupByArea(headerFile_, dir_, headerCount_, runs.runs())) return model::kOpenWriteFailed;
+  }
+  if (!WriteAreaIndex(IndexFile(), runs.runs()) || !IndexFile().Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;
 }
 
