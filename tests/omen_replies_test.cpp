@@ -183,6 +183,14 @@ TEST_F(OmenRepliesTest, SelectFileBecomesAreaChangesAndBack) {
   EXPECT_EQ(packet->replies.configChanged, 1);
 }
 
+TEST_F(OmenRepliesTest, ListsTakenInWithAReplyPacketStillGoToTheBoard) {
+  packet->SaveReplies();
+  WriteBytes(reply + "TRASHAB.PST", "junk\r\n");
+  fs::remove(reply + "omenab.upl");
+  ReopenWithReplies();
+  EXPECT_EQ(packet->replies.configChanged, 1);
+}
+
 TEST_F(OmenRepliesTest, RememberedListsTravelWithEveryReplyPacket) {
   using formats::omen::ListKind;
   std::vector<std::string> skip(100);

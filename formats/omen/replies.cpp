@@ -138,8 +138,11 @@ void OmenPacket::LoadReplies() {
   if (replies.fileOpen) return;
   replies.count = 0;
   TextWindow().textFromFile = false;
+  // An area selection or a list taken in with an earlier reply packet still has to go to the board.
   if (platform::FileSize(platform::ResolvePath(ReplyDir() + omen::BoardFileName("SELECT", ".CNF"))) >= 0)
     replies.configChanged = 1;
+  for (omen::ListKind kind : {omen::ListKind::kSkip, omen::ListKind::kWordSkip, omen::ListKind::kTrash})
+    if (platform::FileSize(platform::ResolvePath(omen::PstPath(kind))) >= 0) replies.configChanged = 1;
   if (OpenReplyStore(model::ReplyWorkFilePath(), model::ReplyFileHeader{}) != model::ReplyStoreOpen::kCreated) return;
 
   const std::string headerPath = platform::ResolvePath(HeaderFilePath());
