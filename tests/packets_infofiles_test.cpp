@@ -193,3 +193,31 @@ TEST_F(InfoFilesTest, AWideTerminalDoesNotScrollSideways) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoFilesTest, TheBulletinListScrollsThroughItsThreeRows) {
+  builders::BwPacket p = testsupport::SampleBwPacket();
+  for (int i = 1; i <= 5; ++i)
+    p.files.push_back({"BLT" + std::to_string(i) + ".ANS", "Bulletin number " + std::to_string(i)});
+  ZipPacket(p, "MYBBS.SU1");
+  OpenAndStayInMenu("MYBBS.SU1");
+  ASSERT_TRUE(model::CurrentPacket());
+  ASSERT_EQ(model::CurrentPacket()->facts.bulletinCount, 5);
+  console().RecordScreens(true);
+  for (int i = 0; i < 6; ++i) Ext(ui::scan::Down);  // past the last one: stays there
+  Ext(ui::scan::Up);
+  Key(ui::kEnter);
+  Key(' ');
+  Key(ui::kEsc);
+  packets::ShowBulletins();
+  const std::vector<std::string>& screens = console().Screens();
+  ASSERT_GE(screens.size(), 9u);
+  // The rows scrolled: the first bulletin went, the fifth came; the fourth was shown.
+  EXPECT_EQ(screens[6].find("BLT1"), std::string::npos);
+  EXPECT_NE(screens[6].find("BLT5"), std::string::npos);
+  EXPECT_TRUE(console().SawText("Bulletin number 4"));
+  EXPECT_FALSE(console().SawText("Bulletin number 5"));
+}
+
+}  // namespace
