@@ -5,6 +5,7 @@
 #include "entry/messageentry.h"
 #include "model/mailpacket.h"
 #include "reader/readerstate.h"
+#include "ui/ansiterminal.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -42,7 +43,7 @@ void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char) { ui
 // Each of these keys says that its function comes later, until the function is in the program.
 void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
 void OpenOutboundMail(uint32_t) { ui::LaterFeatureNotice("The outbound mail manager"); }
-void ShowAnsiFile(const std::string&) { ui::LaterFeatureNotice("The ANSI viewer"); }
+void ShowAnsiFile(const std::string& path) { ui::ViewAnsiFile(path); }
 void ShowAddressBook() { ui::LaterFeatureNotice("The address book"); }
 void AdoptToAddressBook(bool) { ui::LaterFeatureNotice("The address book"); }
 void PgpAddKey() { ui::LaterFeatureNotice("PGP"); }
