@@ -8,6 +8,7 @@
 #include "model/mailpacket.h"
 #include "reader/outbound.h"
 #include "reader/readerstate.h"
+#include "ui/ansiterminal.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -37,7 +38,7 @@ bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
 // Each of these keys says that its function comes later, until the function is in the program.
 void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
 void OpenOutboundMail(uint32_t reply) { ManageOutboundMail(reply); }
-void ShowAnsiFile(const std::string&) { ui::LaterFeatureNotice("The ANSI viewer"); }
+void ShowAnsiFile(const std::string& path) { ui::ViewAnsiFile(path); }
 void ShowAddressBook() { entry::PickAddress(nullptr); }
 void AdoptToAddressBook(bool email) { entry::EditAddressEntry(entry::EntryEditMode::FromMessage, email); }
 void PgpAddKey() { entry::PgpAddKeys(); }

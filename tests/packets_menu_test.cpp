@@ -7,6 +7,7 @@
 
 #include "config/preferences.h"
 #include "config/translation.h"
+#include "packets/packetmenu.h"
 #include "tests/support/help.h"
 #include "tests/support/packet_home.h"
 #include "ui/input.h"
@@ -76,31 +77,18 @@ TEST_F(PacketMenuTest, EachDrawingLoadsBothTranslationTablesOfThePreferences) {
   EXPECT_EQ(config::OutboundTable().name, "BOARD-OUT");
 }
 
-TEST_F(PacketMenuTest, EntriesOfLaterVersionsSayThatTheyComeLater) {
-  const struct {
-    int text;
-    const char* feature;
-  } cases[] = {
-      {15, "The bulletin viewer"},
-      {16, "The new-files list"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.feature);
-    ASSERT_NE(HotKey(c.text), 0);
-    console().RecordScreens(true);
-    Key(HotKey(c.text));
-    Key(' ');  // the notice goes
-    OpenAndStayInMenu("MYBBS.SU1");
-    EXPECT_TRUE(console().SawText(std::string(c.feature) + " comes in a later version."));
-    EXPECT_EQ(console().PendingInput(), 0u);
-    // Back in the menu, with the bar on the entry.
-    EXPECT_EQ(ui::CellAttr(46, 5 + c.text - 12), config::GetColour(ColourEntry::MenuBar));
-    packets::DestroyPacketObject();
-    packets::DeleteRestartFile();
-    ResetPacketState();
-    packets::Session().browsedDir = Dir(config::Cfg().packetDir);
-    console().RecordScreens(false);
-  }
+int managerRuns = 0;
+void CountManagerRun() { ++managerRuns; }
+
+TEST_F(PacketMenuTest, TheOutboundMailEntryOpensTheManager) {
+  packets::SetOutboundManager(&CountManagerRun);  // as start-up hands it in
+  managerRuns = 0;
+  Key(HotKey(13));
+  OpenAndStayInMenu("MYBBS.SU1");
+  EXPECT_EQ(managerRuns, 1);
+  EXPECT_EQ(console().PendingInput(), 0u);
+  // Back in the menu, with the bar on the entry.
+  EXPECT_EQ(ui::CellAttr(46, 5 + 13 - 12), config::GetColour(ColourEntry::MenuBar));
 }
 
 TEST_F(PacketMenuTest, F1ListsTheMenuKeys) {
