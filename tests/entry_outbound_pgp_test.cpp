@@ -183,8 +183,10 @@ TEST_F(PgpTest, ClearSignedTextVerifiesAndAFailedRunLeavesTheText) {
   EXPECT_NE(Read(message).find("BEGIN PGP SIGNED MESSAGE"), std::string::npos);
   EXPECT_EQ(Gpg({"--verify", message}), 0);
 
-  // A signer the key ring does not know: gpg fails, the text stays as it was.
+  // A signer the key ring does not know: gpg fails, the text stays as it was, even with the output of an
+  // earlier run left behind.
   entry::WriteWholeFile(message, "Plain words\r\n");
+  entry::WriteWholeFile(entry::PgpWorkDir() + "cor_pgp.asc", "-----BEGIN PGP SIGNED MESSAGE-----\r\nstale\r\n");
   platform::SetFieldText(config::Cfg().pgpUserId, "Nobody Known");
   Key(' ');  // the error
   EXPECT_FALSE(entry::PgpSign(message));
