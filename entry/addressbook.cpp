@@ -1,8 +1,8 @@
 #include "entry/addressbook.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "config/configrecord.h"
 #include "platform/endian.h"
@@ -42,9 +42,12 @@ void ReadEntryLine(AddressEntry& e, std::string_view line) {
     size_t length;
   };
   static const TextKey texts[] = {
-      {"QuickKey", &AddressEntry::quickKey, kBookKeyLength},   {"Comment", &AddressEntry::comment, kBookCommentLength},
-      {"To", &AddressEntry::to, kBookNameLength},              {"INet", &AddressEntry::inet, kBookInetLength},
-      {"Subject", &AddressEntry::subject, kBookSubjectLength}, {"FirstLine", &AddressEntry::firstLine, kBookFirstLineLength},
+      {"QuickKey", &AddressEntry::quickKey, kBookKeyLength},
+      {"Comment", &AddressEntry::comment, kBookCommentLength},
+      {"To", &AddressEntry::to, kBookNameLength},
+      {"INet", &AddressEntry::inet, kBookInetLength},
+      {"Subject", &AddressEntry::subject, kBookSubjectLength},
+      {"FirstLine", &AddressEntry::firstLine, kBookFirstLineLength},
   };
   for (const TextKey& t : texts) {
     if (const auto value = ValueOf(line, t.key)) {
@@ -56,9 +59,10 @@ void ReadEntryLine(AddressEntry& e, std::string_view line) {
     const char* key;
     uint16_t AddressEntry::*field;
   };
-  static const NumberKey numbers[] = {
-      {"Zone", &AddressEntry::zone}, {"Net", &AddressEntry::net}, {"Node", &AddressEntry::node},
-      {"Point", &AddressEntry::point}};
+  static const NumberKey numbers[] = {{"Zone", &AddressEntry::zone},
+                                      {"Net", &AddressEntry::net},
+                                      {"Node", &AddressEntry::node},
+                                      {"Point", &AddressEntry::point}};
   for (const NumberKey& n : numbers) {
     if (const auto value = ValueOf(line, n.key)) {
       e.*(n.field) = Number(*value);
@@ -68,11 +72,15 @@ void ReadEntryLine(AddressEntry& e, std::string_view line) {
 }
 
 void ReadListLine(const AddressBook& book, MailingList& l, std::string_view line) {
-  if (const auto v = ValueOf(line, "QuickKey")) l.quickKey = Cut(*v, kBookKeyLength);
-  else if (const auto c = ValueOf(line, "Comment")) l.comment = Cut(*c, kBookCommentLength);
-  else if (const auto s = ValueOf(line, "Subject")) l.subject = Cut(*s, kBookSubjectLength);
+  if (const auto v = ValueOf(line, "QuickKey"))
+    l.quickKey = Cut(*v, kBookKeyLength);
+  else if (const auto c = ValueOf(line, "Comment"))
+    l.comment = Cut(*c, kBookCommentLength);
+  else if (const auto s = ValueOf(line, "Subject"))
+    l.subject = Cut(*s, kBookSubjectLength);
   else if (const auto b = ValueOf(line, "BlindCarbon"))
-    l.blindCarbon = !b->empty() && std::string_view("YT1").find(platform::UpperAscii((*b)[0])) != std::string_view::npos;
+    l.blindCarbon =
+        !b->empty() && std::string_view("YT1").find(platform::UpperAscii((*b)[0])) != std::string_view::npos;
   else if (const auto m = ValueOf(line, "MailList")) {
     // A member must be an address entry that comes earlier in the file.
     if (const AddressEntry* e = book.FindEntry(Cut(*m, kBookKeyLength))) l.members.push_back(e->quickKey);
@@ -258,14 +266,16 @@ void SplitInternetSender(std::string_view sender, std::string& name, std::string
   if (open != std::string_view::npos) {
     name = std::string(sender.substr(0, open));
     const size_t close = sender.find('>', open);
-    address = std::string(sender.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+    address = std::string(
+        sender.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
     return;
   }
   const size_t paren = sender.find('(');
   if (paren != std::string_view::npos) {
     address = std::string(platform::TrimmedEnd(sender.substr(0, paren)));
     const size_t close = sender.find(')', paren);
-    name = std::string(sender.substr(paren + 1, close == std::string_view::npos ? std::string_view::npos : close - paren - 1));
+    name = std::string(
+        sender.substr(paren + 1, close == std::string_view::npos ? std::string_view::npos : close - paren - 1));
     return;
   }
   name.clear();

@@ -6,8 +6,8 @@
 
 #include "config/colours.h"
 #include "config/language.h"
-#include "entry/deletequestion.h"
 #include "entry/addressbook.h"
+#include "entry/deletequestion.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/records.h"
@@ -61,22 +61,34 @@ class BookWindow {
       const ui::Key key = ui::ReadFullKey();
       Pane& p = Current();
       const int count = Count(lower_);
-      if (key.IsScan(ui::scan::Up)) --p.bar;
-      else if (key.IsScan(ui::scan::Down)) ++p.bar;
-      else if (key.IsScan(ui::scan::PgUp)) p.bar -= p.Rows();
-      else if (key.IsScan(ui::scan::PgDn)) p.bar += p.Rows();
-      else if (key.IsScan(ui::scan::Home)) p.bar = 0;
-      else if (key.IsScan(ui::scan::End)) p.bar = count - 1;
-      else if (key.Is(ui::kTab)) lower_ = !lower_;
-      else if (key.Is(ui::kEsc)) return false;
-      else if (key.IsScan(ui::scan::Delete) && count > 0 && entry::AskDeleteOrKeep(277, true)) Delete();
-      else if (key.IsScan(ui::scan::Insert)) EditAddressEntry(EntryEditMode::Empty, false, &book_);
+      if (key.IsScan(ui::scan::Up))
+        --p.bar;
+      else if (key.IsScan(ui::scan::Down))
+        ++p.bar;
+      else if (key.IsScan(ui::scan::PgUp))
+        p.bar -= p.Rows();
+      else if (key.IsScan(ui::scan::PgDn))
+        p.bar += p.Rows();
+      else if (key.IsScan(ui::scan::Home))
+        p.bar = 0;
+      else if (key.IsScan(ui::scan::End))
+        p.bar = count - 1;
+      else if (key.Is(ui::kTab))
+        lower_ = !lower_;
+      else if (key.Is(ui::kEsc))
+        return false;
+      else if (key.IsScan(ui::scan::Delete) && count > 0 && entry::AskDeleteOrKeep(277, true))
+        Delete();
+      else if (key.IsScan(ui::scan::Insert))
+        EditAddressEntry(EntryEditMode::Empty, false, &book_);
       else if (key.IsScan(ui::scan::AltE) && !lower_ && count > 0)
         EditAddressEntry(EntryEditMode::Edit, false, &book_, size_t(p.bar));
       else if (key.Is(ui::kEnter) && count > 0) {
         if (choosing_ && result) {
-          if (lower_) result->list = book_.lists[size_t(p.bar)];
-          else result->entry = book_.entries[size_t(p.bar)];
+          if (lower_)
+            result->list = book_.lists[size_t(p.bar)];
+          else
+            result->entry = book_.entries[size_t(p.bar)];
           return true;
         }
         if (!lower_) EditAddressEntry(EntryEditMode::Edit, false, &book_, size_t(p.bar));
@@ -91,8 +103,10 @@ class BookWindow {
 
   void Delete() {
     Pane& p = Current();
-    if (lower_) book_.lists.erase(book_.lists.begin() + p.bar);
-    else book_.RemoveEntry(size_t(p.bar));
+    if (lower_)
+      book_.lists.erase(book_.lists.begin() + p.bar);
+    else
+      book_.RemoveEntry(size_t(p.bar));
   }
 
   void Draw() {
@@ -158,8 +172,10 @@ AddressEntry StartingEntry(EntryEditMode mode, bool internet) {
   } else if (mode == EntryEditMode::FromReply) {
     const model::ReplyHeader& r = model::CurrentReplyHeader();
     const bool inetReply = r.replyStatus & model::kReplyInternet;
-    if (internetPacket ? inetReply : internet) e.inet = r.to;
-    else if (!internetPacket) e.to = r.to;
+    if (internetPacket ? inetReply : internet)
+      e.inet = r.to;
+    else if (!internetPacket)
+      e.to = r.to;
     e.zone = r.destZone;
     e.net = r.destNet;
     e.node = r.destNode;
@@ -221,9 +237,12 @@ bool EditAddressEntry(EntryEditMode mode, bool internet, AddressBook* book, size
     int length, width;
   };
   Field fields[] = {
-      {10, &e.quickKey, int(kBookKeyLength), 35}, {11, &e.comment, int(kBookCommentLength), 66},
-      {12, &e.to, int(kBookNameLength), 35},      {13, &address, 23, 23},
-      {14, &e.inet, int(kBookInetLength), 66},    {15, &e.subject, int(kBookSubjectLength), 66},
+      {10, &e.quickKey, int(kBookKeyLength), 35},
+      {11, &e.comment, int(kBookCommentLength), 66},
+      {12, &e.to, int(kBookNameLength), 35},
+      {13, &address, 23, 23},
+      {14, &e.inet, int(kBookInetLength), 66},
+      {15, &e.subject, int(kBookSubjectLength), 66},
       {18, &e.firstLine, int(kBookFirstLineLength), 76},
   };
   constexpr int kFields = 7;
@@ -252,10 +271,9 @@ bool EditAddressEntry(EntryEditMode mode, bool internet, AddressBook* book, size
   for (;;) {
     Field& f = fields[field];
     const int x = f.row == 18 ? left + 2 : left + 13;
-    const ui::EditLineResult result =
-        ui::EditLine(x, f.row, f.length, f.width, *f.text, ui::kEditFormMode | ui::kEditNavigation,
-                     GetColour(ColourEntry::InputField), GetColour(ColourEntry::InputField),
-                     GetColour(ColourEntry::WindowValue));
+    const ui::EditLineResult result = ui::EditLine(
+        x, f.row, f.length, f.width, *f.text, ui::kEditFormMode | ui::kEditNavigation,
+        GetColour(ColourEntry::InputField), GetColour(ColourEntry::InputField), GetColour(ColourEntry::WindowValue));
     const uint32_t letter = ui::FormHotkeys().pendingLetter;
     ui::FormHotkeys().fieldCursor = 0;
     if (letter != 0 && !(mode == EntryEditMode::FromMessage || mode == EntryEditMode::FromReply)) continue;

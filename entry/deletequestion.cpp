@@ -29,9 +29,12 @@ bool AskDeleteOrKeep(int title, bool escKeeps) {
   guard.Draw(draw);
   for (;;) {
     const ui::Key key = ui::ReadFullKey();
-    if (key.IsScan(ui::scan::Up) || key.IsScan(ui::scan::Down)) chosen = 1 - chosen;
-    else if (key.Is(ui::kEnter)) return chosen == 0;
-    else if (key.Is(ui::kEsc) && escKeeps) return false;
+    if (key.IsScan(ui::scan::Up) || key.IsScan(ui::scan::Down))
+      chosen = 1 - chosen;
+    else if (key.Is(ui::kEnter))
+      return chosen == 0;
+    else if (key.Is(ui::kEsc) && escKeeps)
+      return false;
     draw();
   }
 }

@@ -5,9 +5,9 @@
 
 #include "config/colours.h"
 #include "config/language.h"
-#include "entry/deletequestion.h"
 #include "config/preferences.h"
 #include "config/translation.h"
+#include "entry/deletequestion.h"
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "model/replies.h"
@@ -51,8 +51,10 @@ void ConfirmDeletion(model::MailPacket& packet) {
   const bool remove = entry::AskDeleteOrKeep(189, false);
   for (uint32_t r = packet.replies.count; r >= 1; --r) {
     if (!Marked(packet, r)) continue;
-    if (remove) packet.DeleteReply(r);
-    else packet.SetReplyInactive(r, false);
+    if (remove)
+      packet.DeleteReply(r);
+    else
+      packet.SetReplyInactive(r, false);
   }
 }
 
@@ -73,15 +75,24 @@ class OutboundList {
       Draw();
       const ui::Key key = ui::ReadFullKey();
       const int count = int(order_.size()), rows = Rows();
-      if (key.IsScan(ui::scan::Up)) --bar_;
-      else if (key.IsScan(ui::scan::Down)) ++bar_;
-      else if (key.IsScan(ui::scan::PgUp)) bar_ -= rows;
-      else if (key.IsScan(ui::scan::PgDn)) bar_ += rows;
-      else if (key.IsScan(ui::scan::Home)) bar_ = 0;
-      else if (key.IsScan(ui::scan::End)) bar_ = count - 1;
-      else if (key.IsScan(ui::scan::Delete)) packet_.SetReplyInactive(order_[size_t(bar_)], !Marked(packet_, order_[size_t(bar_)]));
-      else if (key.IsScan(ui::scan::AltJ)) ui::RunShell();
-      else if (key.Is(ui::kEsc)) break;
+      if (key.IsScan(ui::scan::Up))
+        --bar_;
+      else if (key.IsScan(ui::scan::Down))
+        ++bar_;
+      else if (key.IsScan(ui::scan::PgUp))
+        bar_ -= rows;
+      else if (key.IsScan(ui::scan::PgDn))
+        bar_ += rows;
+      else if (key.IsScan(ui::scan::Home))
+        bar_ = 0;
+      else if (key.IsScan(ui::scan::End))
+        bar_ = count - 1;
+      else if (key.IsScan(ui::scan::Delete))
+        packet_.SetReplyInactive(order_[size_t(bar_)], !Marked(packet_, order_[size_t(bar_)]));
+      else if (key.IsScan(ui::scan::AltJ))
+        ui::RunShell();
+      else if (key.Is(ui::kEsc))
+        break;
       else if (key.Is(ui::kEnter)) {
         size_t position = size_t(bar_);
         const bool movedOn = ViewStoredReply(order_, position, sortOrder_);
@@ -106,8 +117,7 @@ class OutboundList {
 
   void Draw() {
     const int columns = ui::Screen().columns, rows = ui::Screen().rows;
-    ui::OpenWindow(1, 1, columns, rows, GetColour(kFrame), GetColour(kTitle),
-                   "Outbound mail");
+    ui::OpenWindow(1, 1, columns, rows, GetColour(kFrame), GetColour(kTitle), "Outbound mail");
     ui::HideCursor();
     ui::DrawSeparator(1, columns, 3, GetColour(kFrame));
     const int e = (columns - 14) / 2, f = e / 4 + e % 4, p = (e - f) / 2;
@@ -133,12 +143,14 @@ class OutboundList {
     ui::PutText(3, y, shown(h.areaTag, f), colour(kAreaColumn));
     ui::PutText(f + 4, y, shown(h.from, p), colour(kFromColumn));
     ui::PutText(f + p + 5, y, shown(h.to, p), colour(kToColumn));
-    ui::PutText(2 * p + f + 6, y, shown(h.subject, std::min(e, columns - 8 - (2 * p + f + 6))),
-                colour(kSubjectColumn));
+    ui::PutText(2 * p + f + 6, y, shown(h.subject, std::min(e, columns - 8 - (2 * p + f + 6))), colour(kSubjectColumn));
     std::string status;
-    if (h.replyStatus & model::kReplyInactive) status = "Delete";
-    else if (h.replyStatus & model::kReplyPrivate) status = std::string(1, char(158)) + std::string(5, char(250));
-    else status = std::string(6, char(250));
+    if (h.replyStatus & model::kReplyInactive)
+      status = "Delete";
+    else if (h.replyStatus & model::kReplyPrivate)
+      status = std::string(1, char(158)) + std::string(5, char(250));
+    else
+      status = std::string(6, char(250));
     ui::PutText(columns - 7, y, status, colour(kStatusColumn));
   }
 

@@ -6,8 +6,8 @@
 
 #include "config/colours.h"
 #include "config/language.h"
-#include "config/mainactions.h"
 #include "config/languageformats.h"
+#include "config/mainactions.h"
 #include "config/preferences.h"
 #include "config/translation.h"
 #include "entry/areapicker.h"
@@ -81,8 +81,9 @@ void DrawReplyHeader(model::MailPacket& packet, const model::ReplyHeader& h, siz
   const uint8_t attr = GetColour(ColourEntry::ReaderHeader);
   ui::ClearBox(1, 1, columns, 6, attr);
   const uint32_t area = packet.FindAreaByTag(h.areaTag.c_str());
-  std::string title = area ? packet.GetAreaTitle(area)
-                           : (h.replyStatus & model::kReplyInternet) ? std::string("E-Mail") : h.to.substr(0, 75);
+  std::string title = area                                      ? packet.GetAreaTitle(area)
+                      : (h.replyStatus & model::kReplyInternet) ? std::string("E-Mail")
+                                                                : h.to.substr(0, 75);
   config::TranslateString(title, config::InboundTable());
   ui::DrawHLine(1, columns, 1, attr);
   ui::PutCentred(1, " " + title + " ", GetColour(ColourEntry::ReaderTitle));
@@ -105,8 +106,9 @@ void DrawReplyHeader(model::MailPacket& packet, const model::ReplyHeader& h, siz
     static const struct {
       uint8_t bit;
       const char* text;
-    } kChoices[] = {{model::kChoiceDirect, "Direct "}, {model::kChoiceCrash, "Crash "},   {model::kChoiceFileAttach, "w/File "},
-                    {model::kChoiceKillSent, "K/Sent "}, {model::kChoiceHold, "Hold "}, {model::kChoiceImmediate, "Imm "},
+    } kChoices[] = {{model::kChoiceDirect, "Direct "},     {model::kChoiceCrash, "Crash "},
+                    {model::kChoiceFileAttach, "w/File "}, {model::kChoiceKillSent, "K/Sent "},
+                    {model::kChoiceHold, "Hold "},         {model::kChoiceImmediate, "Imm "},
                     {model::kChoiceFileRequest, "F/Req "}};
     for (const auto& c : kChoices)
       if (h.netmailAttributes & c.bit) flags += c.text;
@@ -189,12 +191,18 @@ bool ViewStoredReply(std::vector<uint16_t>& order, size_t& position, uint8_t sor
       const ui::Key key = ui::ReadFullKey();
       const uint32_t lines = packet->message.lineCount, visible = VisibleLines(ui::Screen().rows);
       uint32_t& first = Reader().firstLine;
-      if (key.IsScan(ui::scan::Up)) first = first > 0 ? first - 1 : 0;
-      else if (key.IsScan(ui::scan::Down)) first = first + visible < lines ? first + 1 : first;
-      else if (key.IsScan(ui::scan::PgUp)) first = first > visible ? first - visible : 0;
-      else if (key.IsScan(ui::scan::PgDn)) first = first + visible < lines ? first + visible : first;
-      else if (key.IsScan(ui::scan::Home)) first = 0;
-      else if (key.IsScan(ui::scan::End)) first = lines > visible ? lines - visible : 0;
+      if (key.IsScan(ui::scan::Up))
+        first = first > 0 ? first - 1 : 0;
+      else if (key.IsScan(ui::scan::Down))
+        first = first + visible < lines ? first + 1 : first;
+      else if (key.IsScan(ui::scan::PgUp))
+        first = first > visible ? first - visible : 0;
+      else if (key.IsScan(ui::scan::PgDn))
+        first = first + visible < lines ? first + visible : first;
+      else if (key.IsScan(ui::scan::Home))
+        first = 0;
+      else if (key.IsScan(ui::scan::End))
+        first = lines > visible ? lines - visible : 0;
       else if (key.IsScan(ui::scan::Left)) {
         if (position > 0) --position, next = true;
       } else if (key.IsScan(ui::scan::Right) || key.Is(ui::kEnter)) {

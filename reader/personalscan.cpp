@@ -109,10 +109,14 @@ int ChooseWhatToRead(const ScanResult& scan) {
   };
   for (;;) {
     const ui::Key key = ui::ReadFullKey();
-    if (key.Extended() && key.scan == ui::scan::Up) step(-1);
-    else if (key.Extended() && key.scan == ui::scan::Down) step(1);
-    else if (!key.Extended() && key.ch == ui::kEnter) return chosen;
-    else if (!key.Extended() && key.ch == ui::kEsc) return 2;
+    if (key.Extended() && key.scan == ui::scan::Up)
+      step(-1);
+    else if (key.Extended() && key.scan == ui::scan::Down)
+      step(1);
+    else if (!key.Extended() && key.ch == ui::kEnter)
+      return chosen;
+    else if (!key.Extended() && key.ch == ui::kEsc)
+      return 2;
     draw();
   }
 }

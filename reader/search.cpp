@@ -135,7 +135,8 @@ bool RunSearchDialog() {
     ui::DrawSeparator(c - 30, c + 30, 14, GetColour(ColourEntry::WindowFrame));
     const uint8_t text = GetColour(ColourEntry::WindowText);
     for (int t = 266; t <= 269; ++t) ui::PutText(c - 28, 16 + t - 266, GetLanguageText(t), text);
-    const int longer = int(std::max(std::string(GetLanguageText(270)).size(), std::string(GetLanguageText(271)).size()));
+    const int longer =
+        int(std::max(std::string(GetLanguageText(270)).size(), std::string(GetLanguageText(271)).size()));
     ui::PutText(c + 29 - longer, 16, GetLanguageText(270), text);
     ui::PutText(c + 29 - longer, 17, GetLanguageText(271), text);
     const std::string bottom = std::string(" ") + GetLanguageText(272) + " ";
@@ -237,7 +238,8 @@ SearchRun SearchPacket(model::MailPacket& packet, uint32_t start, const std::vec
   return run;
 }
 
-uint32_t SearchView(model::MailPacket& packet, uint32_t start, uint32_t count, const std::vector<SearchPattern>& patterns) {
+uint32_t SearchView(model::MailPacket& packet, uint32_t start, uint32_t count,
+                    const std::vector<SearchPattern>& patterns) {
   const ReaderState& r = Reader();
   uint32_t hits = 0;
   StoredText text(packet);

@@ -101,10 +101,14 @@ int FindInText(std::string_view string, std::string_view text, bool ignoreCase, 
 
 bool SearchPattern::Searches(char field) const {
   switch (field) {
-    case 'F': return from;
-    case 'T': return to;
-    case 'S': return subject;
-    default: return body;
+    case 'F':
+      return from;
+    case 'T':
+      return to;
+    case 'S':
+      return subject;
+    default:
+      return body;
   }
 }
 
@@ -144,13 +148,26 @@ SearchPattern MakePattern(std::string_view string, std::string_view options) {
   p.text = std::string(string);
   for (const char c : options) {
     switch (Fold(c, true)) {
-      case '!': p.wholeWord = true; break;
-      case '@': p.ignoreCase = false; break;
-      case 'F': p.from = false; break;
-      case 'T': p.to = false; break;
-      case 'S': p.subject = false; break;
-      case 'X': p.body = false; break;
-      default: break;
+      case '!':
+        p.wholeWord = true;
+        break;
+      case '@':
+        p.ignoreCase = false;
+        break;
+      case 'F':
+        p.from = false;
+        break;
+      case 'T':
+        p.to = false;
+        break;
+      case 'S':
+        p.subject = false;
+        break;
+      case 'X':
+        p.body = false;
+        break;
+      default:
+        break;
     }
   }
   // The longest blank-free run; the skips cap at 255, which only makes a long piece's steps shorter.

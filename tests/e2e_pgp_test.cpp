@@ -93,8 +93,8 @@ TEST(WholeProgram, AClearSignedReplyVerifiesInTheReplyPacket) {
   tmux.Keys("Enter");
   EXPECT_EQ(tmux.WaitForExit(), 0);
 
-  const std::string text = testsupport::Capture(
-      "unzip -p " + testsupport::ShellQuote(home.file("upload/MYBBS.new")) + " 00001.MSG");
+  const std::string text =
+      testsupport::Capture("unzip -p " + testsupport::ShellQuote(home.file("upload/MYBBS.new")) + " 00001.MSG");
   EXPECT_NE(text.find("-----BEGIN PGP SIGNED MESSAGE-----"), std::string::npos) << text;
   EXPECT_NE(text.find("Signed by me."), std::string::npos) << text;
   const std::string signedFile = home.file("signed.txt");

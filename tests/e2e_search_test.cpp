@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config/language.h"
-#include "config/preferences.h"
 #include "config/languageformats.h"
+#include "config/preferences.h"
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"

@@ -68,9 +68,10 @@ TEST(AddressBookTest, EveryKeyInAnyCaseAndMembersByEarlierQuickKeys) {
 
 TEST(AddressBookTest, WrittenFormKeepsCommentsAndBothLists) {
   const std::string written = entry::FormatAddressBook(ParseAddressBook(kHandEdited));
-  EXPECT_EQ(written.substr(0, 121),
-            "; my book\r\n[address]\r\n\r\nQuickKey = JS\r\nComment = friend\r\nTo = John Smith\r\nZone = 2\r\nNet = 201\r\n"
-            "Node = 7\r\nPoint = 1\r\nINet ");
+  EXPECT_EQ(
+      written.substr(0, 121),
+      "; my book\r\n[address]\r\n\r\nQuickKey = JS\r\nComment = friend\r\nTo = John Smith\r\nZone = 2\r\nNet = 201\r\n"
+      "Node = 7\r\nPoint = 1\r\nINet ");
   EXPECT_NE(written.find("; the second one\r\n[address]\r\n\r\nQuickKey = MM\r\n"), std::string::npos);
   EXPECT_NE(written.find("[mailing_list]\r\n\r\nQuickKey = ALL\r\nComment = everybody\r\nBlindCarbon = Yes\r\n"
                          "MailList = JS\r\nMailList = MM\r\n"),

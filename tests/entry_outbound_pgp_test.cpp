@@ -156,8 +156,8 @@ class PgpTest : public EntryTest {
     EntryTest::TearDown();
   }
   int Gpg(std::vector<std::string> args) {
-    std::vector<std::string> argv = {"gpg", "--homedir", home_, "--batch", "--passphrase", "", "--pinentry-mode",
-                                     "loopback"};
+    std::vector<std::string> argv = {"gpg", "--homedir",       home_,     "--batch", "--passphrase",
+                                     "",    "--pinentry-mode", "loopback"};
     argv.insert(argv.end(), args.begin(), args.end());
     return platform::RunArgv(argv, true);
   }
@@ -245,9 +245,9 @@ TEST_F(PgpTest, EncryptedTextDecryptsToTheMessage) {
 TEST_F(PgpTest, AnEncryptedMessageIsDecryptedBeforeItIsQuoted) {
   const std::string plain = tmp.file("plain.txt"), encrypted = tmp.file("encrypted.asc");
   entry::WriteWholeFile(plain, "Secret words\n");
-  ASSERT_EQ(Gpg({"--armor", "--trust-model", "always", "--encrypt", "-r", "test@example.org", "--output", encrypted,
-                 plain}),
-            0);
+  ASSERT_EQ(
+      Gpg({"--armor", "--trust-model", "always", "--encrypt", "-r", "test@example.org", "--output", encrypted, plain}),
+      0);
   // The board's packet holds the encrypted message.
   builders::BwPacket p = testsupport::EntryBwPacket();
   p.areas[0].messages.push_back(testsupport::BwMsg("Olli Rantanen", "Demo User", "Secret", Read(encrypted)));
@@ -284,7 +284,9 @@ TEST_F(PgpTest, KeysInAMessageGoIntoTheKeyRing) {
                                "--quick-gen-key", "Other Person <other@example.org>", "default", "default", "never"},
                               true),
             0);
-  ASSERT_EQ(platform::RunArgv({"gpg", "--homedir", other, "--armor", "--output", block, "--export", "Other Person"}, true), 0);
+  ASSERT_EQ(
+      platform::RunArgv({"gpg", "--homedir", other, "--armor", "--output", block, "--export", "Other Person"}, true),
+      0);
   platform::RunArgv({"gpgconf", "--homedir", other, "--kill", "all"}, true);
   ToCrLf(block);
   ASSERT_TRUE(Packet().LoadTextFile(block));

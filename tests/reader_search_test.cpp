@@ -32,16 +32,19 @@ TEST(FindInTextTest, Cases) {
   } cases[] = {
       {"cat", "the cat sat", true, false, 4},
       {"CAT", "the cat sat", true, false, 4},
-      {"Cat", "the cat sat", false, false, -1},       // the case option
+      {"Cat", "the cat sat", false, false, -1},  // the case option
       {"cat", "concatenate", true, false, 3},
-      {"cat", "concatenate", true, true, -1},         // whole words
+      {"cat", "concatenate", true, true, -1},  // whole words
       {"cat", "(cat)", true, true, 1},
-      {"cat", "\x82" "cat", true, true, -1},          // a letter above 126 is a word character
+      {"cat",
+       "\x82"
+       "cat",
+       true, true, -1},  // a letter above 126 is a word character
       {"cat", "cat\x82 cat", true, true, 5},
-      {"aab", "aaab", true, false, 1},                // a partial match that fails starts again one on
+      {"aab", "aaab", true, false, 1},  // a partial match that fails starts again one on
       {"abab", "ababab", true, false, 0},
       {"ana", "banana", true, false, 1},
-      {"", "anything", true, false, -1},              // an empty string finds nothing
+      {"", "anything", true, false, -1},  // an empty string finds nothing
       {"x", "", true, false, -1},
       {"cat", "cat", true, true, 0},
       {"hello world", "say hello world!", true, true, 4},
@@ -166,8 +169,8 @@ TEST_F(SearchTest, WholePacketSearchFindsWholeWordsAcrossAreasAndHighlightsThem)
   bool coloured = false;
   for (int y = 7; y < 25 && !coloured; ++y)
     if (Shown(y).find("HELLO again") != std::string::npos)
-      coloured = ShownAttr(int(Shown(y).find("HELLO")) + 1, y) == hit &&
-                 ShownAttr(int(Shown(y).find("again")) + 1, y) != hit;
+      coloured =
+          ShownAttr(int(Shown(y).find("HELLO")) + 1, y) == hit && ShownAttr(int(Shown(y).find("again")) + 1, y) != hit;
   EXPECT_TRUE(coloured) << console().Dump(true);
 }
 
