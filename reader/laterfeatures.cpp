@@ -5,6 +5,7 @@
 #include "entry/messageentry.h"
 #include "model/mailpacket.h"
 #include "reader/readerstate.h"
+#include "setup/translationsetup.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -30,6 +31,10 @@ uint32_t PickNewMessageArea() {
   return 0;
 }
 bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
+void ChooseTranslationTable(uint8_t direction) {
+  setup::ManageTranslationTables(nullptr, direction == config::kTableInbound ? &config::InboundTable()
+                                                                           : &config::OutboundTable());
+}
 
 // Comes with the search; until then the key says so and nothing matches.
 bool KeywordSearch(uint32_t, ReaderView, uint32_t) {
@@ -40,7 +45,6 @@ bool KeywordSearch(uint32_t, ReaderView, uint32_t) {
 void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char) { ui::PutText(x, y, text, attr); }
 
 // Each of these keys says that its function comes later, until the function is in the program.
-void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
 void OpenOutboundMail(uint32_t) { ui::LaterFeatureNotice("The outbound mail manager"); }
 void ShowAnsiFile(const std::string&) { ui::LaterFeatureNotice("The ANSI viewer"); }
 void ShowAddressBook() { ui::LaterFeatureNotice("The address book"); }

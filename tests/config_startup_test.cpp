@@ -87,7 +87,7 @@ TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
     const char* hot = std::strchr(config::GetLanguageText(text), '~');
     ASSERT_NE(hot, nullptr);
     Key(uint8_t(hot[1]));
-    Keys(" ");  // the notice goes
+    Key(text == 3 ? 27 : ' ');  // the setup program is left, the notice goes
   }
   Key(27);
   Keys("\r");
@@ -101,7 +101,7 @@ TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
   EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Esc", "Quit"));
   EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Shift-F10", "Program information"));
   EXPECT_TRUE(console().SawText("Building replies without the mail comes in a later version."));
-  EXPECT_TRUE(console().SawText("The setup program comes in a later version."));
+  EXPECT_TRUE(console().SawText("Preferences  Global  Archivers  External  Directories  Quit"));
 }
 
 TEST_F(StartupTest, MissingOrDamagedFilesEndWithCodeOne) {

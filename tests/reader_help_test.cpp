@@ -75,8 +75,7 @@ TEST_F(ReaderTest, ReaderKeysOfLaterVersionsSayThatTheyComeLater) {
   } cases[] = {
       {kAltV, "The outbound mail manager"},      {kAltF, "The keyword search"},
       {kAltB, "The address book"},               {kAltD, "The address book"},
-      {kAltC, "The setup program"},              {kAltI, "The translation table chooser"},
-      {kAltU, "The translation table chooser"},  {kAltK, "PGP"},
+      {kAltK, "PGP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);
