@@ -60,9 +60,9 @@ TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
   Key(27);
   Ext(80);     // quit question: bar to "stay"
   Keys("\r");  // back to the menu, the bar on "quit"
-  Ext(72);     // to "setup", whose screen is not in the program yet: a notice, back to the menu
+  Ext(72);     // to "setup": its menu bar, left with Esc, back to the menu
   Keys("\r");
-  Keys(" ");
+  Key(27);
   Ext(80);  // "quit"
   Ext(80);  // wraps to the first entry
   Ext(72);  // and back to "quit"
