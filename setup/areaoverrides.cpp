@@ -81,6 +81,14 @@ std::vector<std::string> OverrideKeys(const std::string& packet) {
 }
 
 void MarkOverrides(Board& board, const std::string& packet) {
+  // A long file takes a moment: the "please wait" text meanwhile.
+  if (platform::FileSize(platform::FieldText(config::Cfg().dataDir) + packet + ".ini") > 2048) {
+    const std::string text = config::GetLanguageText(293);
+    const int c = ui::Screen().columns / 2, half = int(text.size()) / 2;
+    ui::OpenWindow(c - half - 3, 10, c + half + 3, 12, Colour(ColourEntry::DialogFrame),
+                   Colour(ColourEntry::DialogTitle), nullptr);
+    ui::PutCentred(11, text, Colour(ColourEntry::DialogText));
+  }
   const std::vector<std::string> keys = OverrideKeys(packet);
   for (Area& a : board.areas) a.hasOverride = std::ranges::find(keys, board.Key(a)) != keys.end();
 }
