@@ -126,10 +126,10 @@ void RunAreaOverrideList(const std::string& packet) {
   std::optional<Board> read = ReadBoard(packet);
   if (!read) return;
   Board& board = *read;
+  ui::ScreenGuard guard;
   MarkOverrides(board, packet);
   uint32_t count = uint32_t(board.areas.size());
 
-  ui::ScreenGuard guard;
   ui::PickList list;
   list.count = &count;
   list.left = 4;
