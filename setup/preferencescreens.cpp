@@ -153,14 +153,10 @@ std::string PrefValueText(const PrefRow& row, const PreferenceRecord& r, const P
 
 void CyclePref(const PrefRow& row, PreferenceRecord& r) {
   if (row.kind == Pair) {
+    // No -> Yes -> Default -> No.
     const unsigned value = row.bit, defaultBit = unsigned(row.bit) << 1, flags = Flags(r, row);
     unsigned next = flags & ~(value | defaultBit);
-    if (flags & defaultBit)
-      ;  // Default -> No
-    else if (flags & value)
-      next |= defaultBit;  // Yes -> Default
-    else
-      next |= value;  // No -> Yes
+    if (!(flags & defaultBit)) next |= (flags & value) ? defaultBit : value;
     SetFlags(r, row, next);
   } else if (row.kind == Choice) {
     uint8_t& value = Bytes(r, row)[0];
