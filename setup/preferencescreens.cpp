@@ -183,7 +183,8 @@ struct PrefScreenRun {
     std::string value = PrefValueText(row, record, shown);
     if ((row.kind == Text || row.kind == Number) && PrefUsesDefault(row, record))
       ui::PutChar(kValueColumn - 1, Y(i), '*', Colour(ColourEntry::WindowValue));
-    ui::PutText(kValueColumn, Y(i), value.substr(0, size_t(screen.x2 - kValueColumn)), Colour(ColourEntry::WindowValue));
+    ui::PutText(kValueColumn, Y(i), value.substr(0, size_t(screen.x2 - kValueColumn)),
+                Colour(ColourEntry::WindowValue));
   }
   void Mark(bool on) {
     ui::SetBoxAttr(kBarLeft, Y(bar), kBarRight, Y(bar), Colour(on ? ColourEntry::MenuBar : ColourEntry::WindowText));
