@@ -4,6 +4,9 @@
 #include "config/startup.h"
 
 namespace config {
+namespace {
+constexpr size_t kLongestPacketName = 255;
+}  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
   StartupState& s = Startup();
@@ -24,7 +27,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
           return CommandLineResult::Help;
       }
     } else {
-      if (argument.size() > 12) return CommandLineResult::Help;
+      // Packet names are as long as the file system lets them be, not 8.3.
+      if (argument.size() > kLongestPacketName) return CommandLineResult::Help;
       s.commandLinePacket = argument;
     }
   }

@@ -77,7 +77,7 @@ constexpr ConfigField kFields[] = {
     {"videoModes[4].rows",    10076,    2, Number,      60},
     {"videoModes[4].ax",      10078,    2, Number,      0x4F02},
     {"videoModes[4].bx",      10080,    2, Number,      0x010C},
-    {"packetFilePatterns",    10082,  256, Text,        "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU?"},
+    {"packetFilePatterns",    10082,  256, Text,        "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU? *.SOU *.ZIP"},
     {"pgpUserId",             10338,   51, Text},
     {"titleTemplate",         10389,   61, Text,        "Corvalind/@OS@ - @BBS@"},
     {"justifyMode",           10450,    1, Number},

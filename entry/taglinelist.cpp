@@ -1,6 +1,7 @@
 // The "Select tagline" list: every line of the tagline file, with keys for random choices, searching,
 // another file and typing a tagline.
 #include <algorithm>
+#include <cstring>
 
 #include "config/colours.h"
 #include "config/language.h"
@@ -135,13 +136,21 @@ class TaglineList {
     DrawHeader();
     ui::DrawSeparator(2, s.columns - 1, kFirstListRow - 1, frame);
     ui::DrawSeparator(2, s.columns - 1, s.rows - 4, frame);
-    // The key help: three keys with what they do on each of the two rows above the bottom frame.
+    // The key help: three keys with what they do on each of the two rows above the bottom frame, spread
+    // evenly, but never closer than two blanks after the widest help of the column before.
     const int step = std::max(1, (s.columns - 8) / 3);
-    for (int k = 0; k < 6; ++k) {
-      const int x = kTextColumn + (k % 3) * step, y = s.rows - 3 + k / 3;
-      const std::string key = GetLanguageText(247 + 2 * k);
-      ui::PutText(x, y, key, GetColour(ColourEntry::TaglineValue));
-      ui::PutText(x + int(key.size()) + 1, y, GetLanguageText(248 + 2 * k), GetColour(ColourEntry::TaglineLabel));
+    auto width = [](int k) {
+      return int(std::strlen(GetLanguageText(247 + 2 * k)) + 1 + std::strlen(GetLanguageText(248 + 2 * k)));
+    };
+    int x = kTextColumn;
+    for (int column = 0; column < 3; ++column) {
+      if (column > 0) x = std::max(kTextColumn + column * step, x + std::max(width(column - 1), width(column + 2)) + 2);
+      for (int k = column; k < 6; k += 3) {
+        const int y = s.rows - 3 + k / 3;
+        const std::string key = GetLanguageText(247 + 2 * k);
+        ui::PutText(x, y, key, GetColour(ColourEntry::TaglineValue));
+        ui::PutText(x + int(key.size()) + 1, y, GetLanguageText(248 + 2 * k), GetColour(ColourEntry::TaglineLabel));
+      }
     }
   }
 

@@ -6,6 +6,8 @@
 
 #include "formats/bluewave/bluewave.h"
 #include "formats/bluewave/records.h"
+#include "formats/hippo/hippo.h"
+#include "formats/jam/jam.h"
 #include "formats/qwk/qwk.h"
 #include "formats/soup/soup.h"
 #include "model/openpacket.h"
@@ -31,11 +33,7 @@ bool HasFile(const PacketPlace& place, const char* pattern) { return !FirstFile(
 
 bool IsLocalJamBase(const PacketPlace& place) { return place.localBase; }
 
-bool IsHippoPacket(const PacketPlace& place) {
-  // The base name is looked up as a name, never as a pattern.
-  const std::string index = place.baseName + ".HD";
-  return platform::IsPlainFileName(index) && platform::FileSize(place.workDir + index) >= 0;
-}
+bool IsHippoPacket(const PacketPlace& place) { return !hippo::FindCommandFile(place.workDir, place.baseName).empty(); }
 
 bool IsSoupPacket(const PacketPlace& place) { return HasFile(place, "AREAS"); }
 bool IsQwkPacket(const PacketPlace& place) { return HasFile(place, "CONTROL.DAT"); }
@@ -61,8 +59,8 @@ std::optional<std::string> OmenPrefix(const PacketPlace& place, model::OpenPacke
 
 std::optional<std::string> JamPrefix(const PacketPlace& place, model::OpenPacketState&) { return place.filePath; }
 
-constexpr std::array<const char*, 7> kHippoWorkFiles = {"newfiles.dat", "AREAS.DAT", ".dat", ".mix",
-                                                        ".idx",         ".inf",      "*.bul"};
+constexpr std::array<const char*, 8> kHippoWorkFiles = {"newfiles.dat", "AREAS.DAT", ".dat", ".mix",
+                                                        ".idx",         ".inf",      "*.bul", ".id$"};
 constexpr std::array<const char*, 3> kOmenWorkFiles = {"msgs.idx", "msgs.dat", "msgs.mix"};
 constexpr std::array<const char*, 1> kQwkWorkFiles = {".mix"};
 constexpr std::array<const char*, 2> kSoupWorkFiles = {".inf", ".mix"};
@@ -73,6 +71,7 @@ constexpr PacketFormat JamRow() {
   f.shortName = "JAM";
   f.macroName = "JAM";
   f.detect = IsLocalJamBase;
+  f.create = CreateJamBase;
   f.openPrefix = JamPrefix;
   f.localBase = true;
   return f;
@@ -85,6 +84,7 @@ constexpr PacketFormat HippoRow() {
   f.replyExtension = ".hra";
   f.hostInfoVersion = 254;
   f.detect = IsHippoPacket;
+  f.create = CreateHippoPacket;
   f.workFiles = kHippoWorkFiles;
   f.offlineConfig = OfflineConfigKind::kAreaChanges;
   f.subjectAddress = true;
@@ -100,6 +100,7 @@ constexpr PacketFormat SoupRow() {
   f.replyExtension = ".rep";
   f.hostInfoVersion = 252;
   f.detect = IsSoupPacket;
+  f.create = CreateSoupPacket;
   f.workFiles = kSoupWorkFiles;
   f.text.lfLineEnds = true;
   f.text.articleHeaders = true;

@@ -89,6 +89,9 @@ struct ReplyState {
   // 1: the offline configuration or area list was changed since the packet was opened, so there is a
   // reply packet to send even without replies.
   uint8_t configChanged = 0;
+  // 1: SaveReplies could not write the board's reply file and kept the store; closing packs nothing and
+  // leaves the work directories as they are.
+  uint8_t writeFailed = 0;
 };
 
 // The windows through which the packet's files are read, so that memory stays small whatever the packet's
@@ -245,6 +248,9 @@ class MailPacket {
   void CountIndexRecords();
   // The file that holds the message texts.
   platform::File& MessageFile() { return messageFile_; }
+  // Writes bytes offset..end of the message file to "TMP_ANSI." in the work directory (nothing of a range
+  // that is empty or cannot be read); its path, or nothing when the file cannot be made.
+  std::optional<std::string> WriteAnsiRange(int64_t offset, int64_t end);
   TextState& TextWindow() { return text_; }
   // Reply-building mode: the base part of Open does not run, so the format gets the text window, an
   // empty area key and an empty reply state here (std::bad_alloc when the window cannot be had).

@@ -290,6 +290,16 @@ class LineBuilder {
   }
 
   void StartCapture() {
+    // A header line that starts with a blank or tab continues the value before it (a folded header).
+    if (headerMode_ && atLineStart_ && line_.size() == 1 && capture_ == Capture::None) {
+      if (platform::IsBlank(char(line_[0].c)) && folded_ != Capture::None) {
+        capture_ = folded_;
+        continuing_ = true;
+        captured_.clear();
+      }
+      folded_ = Capture::None;
+      return;
+    }
     if (!headerMode_ || !atLineStart_ || line_.size() != 12 || capture_ != Capture::None) return;
     if (LineIs("Newsgroups: ")) capture_ = Capture::Newsgroups;
     else if (LineIs("Message-ID: ")) capture_ = Capture::MessageId;
@@ -299,11 +309,22 @@ class LineBuilder {
 
   void EndCapture() {
     if (capture_ == Capture::HeaderField) headerValue_ = captured_;
-    else if (capture_ == Capture::Newsgroups) packet_.message.newsgroups = captured_;
-    else if (capture_ == Capture::MessageId) packet_.message.messageId = captured_;
-    else if (capture_ == Capture::References) packet_.message.references = captured_;
+    else if (capture_ == Capture::Newsgroups) KeepValue(packet_.message.newsgroups);
+    else if (capture_ == Capture::MessageId) KeepValue(packet_.message.messageId);
+    else if (capture_ == Capture::References) KeepValue(packet_.message.references);
+    folded_ = capture_ == Capture::HeaderField ? Capture::None : capture_;
     capture_ = Capture::None;
+    continuing_ = false;
     captured_.clear();
+  }
+
+  void KeepValue(std::string& value) {
+    if (!continuing_) {
+      value = captured_;
+      return;
+    }
+    const std::string_view more = platform::Trimmed(captured_);
+    if (!more.empty() && value.size() < kMaxCapture) value += (value.empty() ? "" : " ") + std::string(more);
   }
 
   // A tear line or tagline of just its three characters.
@@ -456,6 +477,8 @@ class LineBuilder {
   bool full_ = false;
   size_t lastNonEmpty_ = 0;  // 1-based place of the last line with something to show
   Capture capture_ = Capture::None;
+  Capture folded_ = Capture::None;  // the value a continuation line would add to
+  bool continuing_ = false;
   std::string captured_;
   // The top of a QWK text and the header line being read there.
   struct PendingLine {

@@ -192,6 +192,8 @@ void CloseJamBase() {
   DestroyPacketObject();
   DeleteRestartFile();
   ClearWorkDir();
+  // Its messages went into the bases as they were written: the reply texts are done with.
+  ClearReplyWorkDir();
   config::ResetPreferences();
 }
 
@@ -225,21 +227,25 @@ void ClosePacket() {
   info.personalMessages = uint16_t(std::min<uint32_t>(counts.personal, 0xFFFF));
   uint32_t unread = counts.unread;
 
-  bool configChanged = false;
+  bool configChanged = false, writeFailed = false;
   uint32_t replyCount = 0;
   if (model::MailPacket* packet = model::CurrentPacket().get()) {
     if (!info.keptUnpacked) info.packetSerial = uint16_t(packet->facts.packetSerial);
     packet->SaveReplies();
     configChanged = packet->replies.configChanged != 0;
     replyCount = packet->replies.count;
+    writeFailed = packet->replies.writeFailed != 0;
   }
   DestroyPacketObject();
 
   const std::string oldDir = platform::CurrentDirectory();
   std::vector<uint8_t> restartBytes = TakeRestartFile();
-  DeleteFormatWorkFiles();
-  if (!options.deleteIt) StoreReadMarks();
-  bool ok = PackReplies(configChanged, replyCount);
+  bool ok = false;
+  if (!writeFailed) {
+    DeleteFormatWorkFiles();
+    if (!options.deleteIt) StoreReadMarks();
+    ok = PackReplies(configChanged, replyCount);
+  }
   platform::ChangeDirectory(oldDir);
 
   if (ok) {

@@ -8,6 +8,7 @@
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "formats/formattable.h"
+#include "packets/archivers.h"
 #include "packets/opening.h"
 #include "packets/packetinfo.h"
 #include "packets/restartcheck.h"
@@ -293,7 +294,9 @@ std::vector<PacketListEntry> CollectPacketListEntries(const std::string& dir) {
   for (const platform::DirEntry& file : found) {
     // Dot files are the hidden files of this system.
     if (file.name != ".." && file.name[0] == '.') continue;
-    if (!file.isDirectory && !IsNumberedPacket(file.name) && !platform::MatchWildcards(file.name, patterns))
+    // A local base's configuration file is known by its first bytes, whatever its name.
+    if (!file.isDirectory && !IsNumberedPacket(file.name) && !platform::MatchWildcards(file.name, patterns) &&
+        DetectArchiver(dir + file.name) != kArchiverLocalJam)
       continue;
     PacketListEntry entry = SplitPacketFileName(file.name);
     entry.fileTime = file.time;

@@ -48,4 +48,8 @@ std::unique_ptr<Console> CreateTerminalConsole(std::string& error);
 // starts). Calling it again does nothing.
 void InstallTerminalRestoreHandlers();
 
+// The terminal console made the active one, with the restore handlers; false, after printing why on
+// standard error with the program's name, when there is no usable terminal or it is below 80 x 25.
+bool StartTerminalConsole(const char* program);
+
 }  // namespace platform

@@ -128,6 +128,16 @@ void MarkReplied() {
   DrawFlagsAndMarks(r.flagWord);
 }
 
+// A local base takes new messages at once: the ones written into the area being read join its order.
+void TakeNewMessages() {
+  ReaderState& r = Reader();
+  model::MailPacket* packet = model::CurrentPacket().get();
+  if (!packet || !model::CurrentFormat().localBase || r.view <= 0 || r.searchMode) return;
+  const uint32_t count = packet->GetMessageCount(AreaNumberOf(r.areaIndex).c_str());
+  while (r.order.size() < count) r.order.push_back(uint32_t(r.order.size() + 1));
+  r.count = std::max(r.count, uint32_t(r.order.size()));
+}
+
 }  // namespace
 
 ReaderAction ReplyCommand(C command) {
@@ -193,6 +203,7 @@ ReaderAction ReplyCommand(C command) {
       request.to = nameOrGroup("All");
       request.isPrivate = (Attributes(*packet, area) & model::kAttrPrivateOnly) != 0;
       EnterMessage(request);
+      TakeNewMessages();
       return ReaderAction::Wait;
     }
     case C::ForwardMessage:
@@ -209,6 +220,7 @@ ReaderAction ReplyCommand(C command) {
       return ReaderAction::Wait;
   }
   if (EnterMessage(request)) MarkReplied();
+  TakeNewMessages();
   return ReaderAction::Wait;
 }
 

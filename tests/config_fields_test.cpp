@@ -48,7 +48,7 @@ ConfigRecord MemberByMemberDefaults(const std::string& startDir) {
   SetFieldText(r.oldPacketDir, startDir + "oldpkts");
   if (const char* pgp = std::getenv("PGPPATH")) SetFieldText(r.pgpPath, pgp);
   r.leftMargin = 1;
-  SetFieldText(r.packetFilePatterns, "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU?");
+  SetFieldText(r.packetFilePatterns, "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU? *.SOU *.ZIP");
   r.miscFlags = 0x1B;
   r.screenSaverSeconds = 300;
   r.packetSortKey = 1;

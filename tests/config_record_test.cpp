@@ -50,7 +50,7 @@ TEST_F(ConfigFileTest, MissingFileIsCreatedWithDefaultsAtTheirOffsets) {
       {6693, 256, start + "download"},    {6949, 256, start + "upload"},
       {7205, 256, start + "work"},        {7461, 256, start + "reply"},
       {7717, 256, start + "packets"},     {7973, 256, start + "oldpkts"},
-      {10082, 256, "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU?"},
+      {10082, 256, "*.QW? OMEN*.* *.MO? *.TU? *.WE? *.TH? *.FR? *.SA? *.SU? *.SOU *.ZIP"},
       {10389, 61, "Corvalind/@OS@ - @BBS@"},
       {10582, 256, "msgtemp.txt"},        {10838, 16, "Corvalind/@OS@"},
       {10854, 20, "@VER@"},
@@ -169,8 +169,9 @@ TEST(CommandLine, BadArgumentsAskForHelp) {
   } cases[] = {
       {{"/x"}, CommandLineResult::Help},
       {{"-"}, CommandLineResult::Help},
-      {{"ABCDEFGH.1234"}, CommandLineResult::Help},  // 13 characters
+      {{"UQWKTEST-NOHDR.QWK"}, CommandLineResult::Run},  // longer than 8.3, as Linux names may be
       {{"ABCDEFGH.123"}, CommandLineResult::Run},
+      {{std::string(256, 'A')}, CommandLineResult::Help},  // longer than any file name
       {{"/t", "/M", "/v"}, CommandLineResult::Run},
   };
   for (const auto& c : cases) {

@@ -128,7 +128,7 @@ TEST_F(StartupTest, MissingOrDamagedFilesEndWithCodeOne) {
 
 TEST_F(StartupTest, BadCommandLineShowsHelpAndEndsWithZero) {
   Install();
-  for (std::vector<std::string> args : {std::vector<std::string>{"/x"}, {"ABCDEFGHI.QWK"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"/x"}, {std::string(256, 'A')}}) {
     console().RecordScreens(true);
     Keys(" ");
     config::RunResult r = Run(args);

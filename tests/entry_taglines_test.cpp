@@ -265,6 +265,8 @@ TEST_F(TaglineListTest, ShowsEveryLineWithTheKeyHelp) {
     const bool shown = console().Row(22).find(help) != std::string::npos || console().Row(23).find(help) != std::string::npos;
     EXPECT_TRUE(shown) << help;
   }
+  // Each help stands apart from the next one on its row.
+  EXPECT_NE(console().Row(22).find("one  Alt-S"), std::string::npos) << console().Row(22);
 }
 
 // One key of a script: a character, an extended key, or text typed into a field.

@@ -57,7 +57,7 @@ TEST_F(PacketOpenTest, FormatIsRecognisedFromTheWorkFilesInOrder) {
   const Case cases[] = {
       {{"MYBBS.HD", "MYBBS.DAT"}, 1, formats::kHippo},
       {{"mybbs.hd"}, 1, formats::kHippo},
-      {{"OTHER.HD"}, 1, formats::kNoPacket},
+      {{"GRABFILE.HD"}, 1, formats::kHippo},  // boards name it so whatever the packet is called
       {{"AREAS", "0000001.MSG"}, 1, formats::kSoup},
       {{"areas"}, 4, formats::kSoup},
       {{"CONTROL.DAT", "MESSAGES.DAT"}, 1, formats::kQwk},

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/hippo_builder.h"
+#include "tools/builders/jam_demo.h"
 #include "tools/builders/qwk_builder.h"
+#include "tools/builders/soup_demo.h"
 
 namespace {
 
@@ -490,5 +493,8 @@ int main(int argc, char** argv) {
   bool ok = MakeMyBbs(dir);
   ok = MakeNorthpoint(dir) && ok;
   ok = MakeMyQwk(dir) && ok;
+  ok = builders::MakeSoupDemo(dir) && ok;
+  ok = builders::MakeJamDemo(dir) && ok;
+  ok = builders::MakeHippoDemoPacket(dir) && ok;
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // makedemoconfig: writes the demo installation's settings file (CorDOS.CFG in the current directory),
 // with the demo user's name so that the demo packets' personal mail is found.
 #include <cstdio>
+#include <string>
 
 #include "config/configrecord.h"
 #include "platform/files.h"
@@ -9,6 +10,7 @@ int main() {
   config::Config() = config::ConfigState{};
   config::SetConfigDefaults(config::Cfg(), platform::CurrentDirectory());
   platform::SetFieldText(config::Cfg().userName, "Demo User");
+  platform::SetFieldText(config::Cfg().internetAddress, "demo@example.com");  // SOUP replies need it
   // Saved as the setup program saves: the directories with their trailing separators.
   config::EnsureDirectorySeparators(config::Cfg());
   config::SaveConfig();
