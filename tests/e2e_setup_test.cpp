@@ -1,8 +1,9 @@
 // The real program in a real terminal: the setup program from the main menu, its settings saved byte for
 // byte; preferences for a board and one of its areas, and how the reader then sorts; a translation table
-// made in the table manager and used as a board's outbound table.
+// made in the table manager and used as a board's outbound table; a real packet's UTF-8 body.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -405,4 +406,28 @@ TEST(WholeProgram, TableMadeInTheManagerTranslatesABoardsReplies) {
   ASSERT_NO_FATAL_FAILURE(WaitGone(tmux, "Really delete translation table?"));
   ASSERT_NO_FATAL_FAILURE(WaitGone(tmux, "Out ATOB"));
   EXPECT_TRUE(FileBytes(home.file("tables.dat")) == shipped);
+}
+
+// ENiGMA's UTF-8 body on the real terminal: one cell per character, "?" for those code page 437 lacks; its
+// code page 437 bodies as they are, box drawing included.
+TEST(WholeProgram, Utf8BodyOfARealPacketIsShownInCells) {
+  const char* dir = std::getenv("COR_REALDATA");
+  const std::string packet =
+      (dir ? std::string(dir) : std::string(COR_SOURCE_DIR) + "/../shared/realdata") + "/enigma-bbs/EXNODE.QWK";
+  if (!fs::exists(packet)) GTEST_SKIP() << "no real data";
+  TempDir home;
+  Install(home);
+  testsupport::WriteDefaultPreferences(home, testsupport::ReadingPreferences());
+  fs::copy_file(packet, home.file("download/EXNODE.QWK"));
+  TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "EXNODE"));
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Local - General")) << tmux.Screen();
+  tmux.Keys("Down");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("box drawing ─│┌┐.")) << tmux.Screen();
+  Press(tmux, "Right", 3);
+  ASSERT_TRUE(tmux.WaitFor("This text cannot be written in CP437: ??, ????????, ? 5, ?.")) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), "The exporter therefore writes it as UTF-8.")) << tmux.Screen();
 }
