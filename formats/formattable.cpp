@@ -8,6 +8,7 @@
 #include "formats/bluewave/records.h"
 #include "formats/hippo/hippo.h"
 #include "formats/jam/jam.h"
+#include "formats/omen/omen.h"
 #include "formats/qwk/qwk.h"
 #include "formats/soup/soup.h"
 #include "model/openpacket.h"
@@ -87,6 +88,7 @@ constexpr PacketFormat HippoRow() {
   f.create = CreateHippoPacket;
   f.workFiles = kHippoWorkFiles;
   f.offlineConfig = OfflineConfigKind::kAreaChanges;
+  f.newFilesList = "newfiles.dat";
   f.subjectAddress = true;
   f.commonAreaKind = "Hippo";
   return f;
@@ -120,6 +122,7 @@ constexpr PacketFormat QwkRow() {
   f.create = CreateQwkPacket;
   f.workFiles = kQwkWorkFiles;
   f.offlineConfig = OfflineConfigKind::kAreaChanges;
+  f.newFilesList = "newfiles.dat";
   f.text.qwkBody = true;
   f.upperCaseNames = true;
   f.areaChangesAsReplies = true;
@@ -136,9 +139,11 @@ constexpr PacketFormat OmenRow() {
   f.listLabel = "OMEN ";
   f.hostInfoVersion = 253;
   f.detect = IsOmenPacket;
+  f.create = CreateOmenPacket;
   f.openPrefix = OmenPrefix;
   f.workFiles = kOmenWorkFiles;
   f.offlineConfig = OfflineConfigKind::kOmenLists;
+  f.newFilesList = "nfile%s.bbs";
   f.namedByBoardId = true;
   f.localAreaKind = "OMEN";
   return f;
@@ -157,6 +162,7 @@ constexpr PacketFormat BlueWaveRow() {
   f.openPrefix = BlueWavePrefix;
   f.readMarkFiles = "*.*";
   f.offlineConfig = OfflineConfigKind::kDoorMenu;
+  f.newFilesList = "newfiles.*";
   f.purgeDeleted = PurgeDeletedMessages;
   f.text.leadingBlank = true;
   f.firstMessageRefUnit = bluewave::kFtiRecordSize;

@@ -28,7 +28,7 @@ enum class OfflineConfigKind : uint8_t {
   kNone,         // the board takes none
   kAreaChanges,  // the area-change screen alone
   kDoorMenu,     // the door's menu: area changes, keywords, filters, macros, options and password
-  kOmenLists,    // a menu of its own with the board's lists (not in the program yet)
+  kOmenLists,    // a menu of its own: the board's skip, word skip and trash lists, and the area changes
 };
 
 // How a format's message texts are read, and how reply texts are written for it.
@@ -78,6 +78,9 @@ struct PacketFormat {
   const char* readMarkFiles = "";
 
   OfflineConfigKind offlineConfig = OfflineConfigKind::kNone;
+  // The board's new-files list in the work directory: a name or pattern (the first match counts), "%s"
+  // standing for the board's identification characters. Null: the format carries none.
+  const char* newFilesList = nullptr;
   // Takes the messages marked for deletion out of the packet for good; true when anything was removed.
   // Null: the format cannot.
   bool (*purgeDeleted)(MailPacket& packet) = nullptr;

@@ -11,6 +11,7 @@
 #include "model/mailpacket.h"
 #include "model/offlinedoor.h"
 #include "model/openpacket.h"
+#include "packets/omenmenu.h"
 #include "packets/opening.h"
 #include "packets/textmenu.h"
 #include "ui/input.h"
@@ -26,37 +27,16 @@ enum ConfigEntry { kAreaChanges, kKeywords, kFilters, kMacros, kOptions, kLeave 
 
 // The menu window at rows 14 to 21, until it is left with Esc or its last entry.
 void RunConfigMenu() {
-  const int w = config::LongestText(227, 232);
-  ui::OpenWindow(5, 14, w + 9, 21, config::GetColour(ColourEntry::WindowFrame),
-                 config::GetColour(ColourEntry::WindowTitle), nullptr);
-  TextMenu menu;
-  for (int text = 227; text <= 232; ++text) menu.texts.push_back(text);
-  menu.firstRow = 15;
-  menu.column = 7;
-  menu.barLeft = 6;
-  menu.barRight = w + 8;
-  menu.backAttr = config::GetColour(ColourEntry::WindowFrame);
-  menu.labelAttr = config::GetColour(ColourEntry::WindowText);
-  menu.hotAttr = config::GetColour(ColourEntry::WindowValue);
-  menu.barAttr = config::GetColour(ColourEntry::MenuBar);
-  int bar = 0;
-  for (;;) {
-    menu.Draw();
-    menu.Mark(bar);
-    MenuKey what;
-    do {
-      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
-    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
-    if (what == MenuKey::Escape) return;
-    switch (bar) {
-      case kAreaChanges: EditAreaChanges(); break;
-      case kKeywords: EditKeywords(); break;
-      case kFilters: EditFilters(); break;
-      case kMacros: EditMacros(); break;
-      case kOptions: EditOptionsAndPassword(); break;
-      default: return;
+  RunWindowMenu(227, 232, [](int entry) {
+    switch (entry) {
+      case kAreaChanges: EditAreaChanges(); return true;
+      case kKeywords: EditKeywords(); return true;
+      case kFilters: EditFilters(); return true;
+      case kMacros: EditMacros(); return true;
+      case kOptions: EditOptionsAndPassword(); return true;
+      default: return false;
     }
-  }
+  });
 }
 
 }  // namespace
@@ -125,7 +105,7 @@ void OfflineConfiguration(int x1, int y1, int x2, int y2) {
   switch (model::CurrentFormat().offlineConfig) {
     case model::OfflineConfigKind::kDoorMenu: EditOfflineConfig(); break;
     case model::OfflineConfigKind::kAreaChanges: EditAreaChanges(); break;
-    case model::OfflineConfigKind::kOmenLists: break;  // a menu of its own, not in the program yet
+    case model::OfflineConfigKind::kOmenLists: RunOmenMenu(); break;
     case model::OfflineConfigKind::kNone: break;
   }
 }

@@ -1,7 +1,7 @@
 // The offline configuration: what the user asks the board to change before the next mail packet. Blue
-// Wave boards take door options, a password, keywords, filters, macros and area changes; Hippo, QWK and
-// OMEN boards take area changes. The formats read and write the board's files (LoadOfflineConfig and
-// SaveOfflineConfig); the screens are here.
+// Wave boards take door options, a password, keywords, filters, macros and area changes; Hippo and QWK
+// boards take area changes; OMEN boards area changes and their skip, word skip and trash lists. The
+// formats read and write the board's files (LoadOfflineConfig and SaveOfflineConfig); the screens are here.
 #pragma once
 
 #include <string>

@@ -10,7 +10,9 @@
 #include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/templatehook.h"
+#include "packets/bulletins.h"
 #include "packets/closing.h"
+#include "packets/newfiles.h"
 #include "packets/offlineconfig.h"
 #include "packets/packetinfo.h"
 #include "packets/packetmanager.h"
@@ -160,8 +162,8 @@ void RunPacketMenu() {
         case kNewMessage:
           if (auto write = PacketManager().newMessageWriter) write();
           break;
-        case kBulletins: ui::LaterFeatureNotice("The bulletin viewer"); break;
-        case kNewFiles: ui::LaterFeatureNotice("The new-files list"); break;
+        case kBulletins: ShowBulletins(); break;
+        case kNewFiles: NewFilesViewer(); break;
         case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;
         default: break;
       }

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "config/colours.h"
 #include "config/language.h"
+#include "ui/input.h"
 #include "ui/helpwindow.h"
 #include "ui/screen.h"
 #include "ui/shell.h"
@@ -65,6 +67,39 @@ MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key) {
     menu.Mark(bar);
   }
   return MenuKey::Chosen;
+}
+
+void RunWindowMenu(int first, int last, const std::function<bool(int entry)>& choose) {
+  using config::ColourEntry;
+  using config::GetColour;
+  const int w = config::LongestText(first, last);
+  TextMenu menu;
+  for (int text = first; text <= last; ++text) menu.texts.push_back(text);
+  menu.firstRow = 15;
+  menu.column = 7;
+  menu.barLeft = 6;
+  menu.barRight = w + 8;
+  menu.backAttr = GetColour(ColourEntry::WindowFrame);
+  menu.labelAttr = GetColour(ColourEntry::WindowText);
+  menu.hotAttr = GetColour(ColourEntry::WindowValue);
+  menu.barAttr = GetColour(ColourEntry::MenuBar);
+  int bar = 0;
+  ui::ScreenGuard guard;
+  const auto draw = [&] {
+    ui::OpenWindow(5, 14, w + 9, 15 + menu.Count(), GetColour(ColourEntry::WindowFrame),
+                   GetColour(ColourEntry::WindowTitle), nullptr);
+    menu.Draw();
+    menu.Mark(bar);
+  };
+  guard.Redraw(draw);
+  for (;;) {
+    draw();
+    MenuKey what;
+    do {
+      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
+    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+    if (what == MenuKey::Escape || !choose(bar)) return;
+  }
 }
 
 }  // namespace packets

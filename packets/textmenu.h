@@ -1,6 +1,8 @@
 // A column of language texts with hot letters and a bar, as the packet menu and the packet dialogs draw it.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,5 +38,10 @@ enum class MenuKey { None, Moved, Chosen, Escape };
 // whether an entry was chosen (Enter or a hot letter; then bar is that entry) or Esc pressed. The bar is
 // redrawn on moves.
 MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key);
+
+// The menus of the offline configuration: a window from column 5, row 14 holding language texts first to
+// last with their hot letters. Each chosen entry (0 for the first) is handed to choose, and the menu
+// stays until Esc or until choose returns false.
+void RunWindowMenu(int first, int last, const std::function<bool(int entry)>& choose);
 
 }  // namespace packets

@@ -6,6 +6,7 @@
 #include "model/mailpacket.h"
 #include "reader/readerstate.h"
 #include "setup/translationsetup.h"
+#include "ui/ansiterminal.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 
@@ -46,7 +47,7 @@ void HighlightHits(int x, int y, std::string_view text, uint8_t attr, char) { ui
 
 // Each of these keys says that its function comes later, until the function is in the program.
 void OpenOutboundMail(uint32_t) { ui::LaterFeatureNotice("The outbound mail manager"); }
-void ShowAnsiFile(const std::string&) { ui::LaterFeatureNotice("The ANSI viewer"); }
+void ShowAnsiFile(const std::string& path) { ui::ViewAnsiFile(path); }
 void ShowAddressBook() { ui::LaterFeatureNotice("The address book"); }
 void AdoptToAddressBook(bool) { ui::LaterFeatureNotice("The address book"); }
 void PgpAddKey() { ui::LaterFeatureNotice("PGP"); }

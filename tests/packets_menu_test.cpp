@@ -82,8 +82,6 @@ TEST_F(PacketMenuTest, EntriesOfLaterVersionsSayThatTheyComeLater) {
     const char* feature;
   } cases[] = {
       {13, "The outbound mail manager"},
-      {15, "The bulletin viewer"},
-      {16, "The new-files list"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feature);

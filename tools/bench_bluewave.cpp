@@ -63,16 +63,6 @@ void BuildPacket() {
   model::PacketState().packetBaseName = "BENCH";
 }
 
-// Resident memory now, in kilobytes.
-long ResidentKb() {
-  long pages = 0, resident = 0;
-  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 std::unique_ptr<model::MailPacket> OpenPacket(benchmark::State& state) {
   auto packet = formats::CreateBlueWavePacket();
   if (int result = packet->Open(Packet().prefix); result != model::kOpenOk)
@@ -136,7 +126,7 @@ BENCHMARK(BM_OpenWithFlagsFile)->Unit(benchmark::kMillisecond);
 
 // SelectMessage and LoadText for every message of every area; with lines, every line fetched too.
 void LoadEveryText(benchmark::State& state, bool fetchLines) {
-  const long residentBefore = ResidentKb();
+  const long residentBefore = builders::ResidentKb();
   auto packet = OpenPacket(state);
   char line[256];
   uint64_t lines = 0;
@@ -160,7 +150,7 @@ void LoadEveryText(benchmark::State& state, bool fetchLines) {
   state.SetBytesProcessed(int64_t(state.iterations()) * Packet().datBytes);
   if (fetchLines) state.counters["lines"] = double(lines) / double(state.iterations());
   // Reading goes through fixed windows: what the open packet holds does not grow with it.
-  state.counters["residentGrowthKB"] = double(ResidentKb() - residentBefore);
+  state.counters["residentGrowthKB"] = double(builders::ResidentKb() - residentBefore);
   packet->Close();
 }
 void BM_LoadEveryText(benchmark::State& state) { LoadEveryText(state, false); }

@@ -11,6 +11,7 @@
 #include "tools/builders/hippo_builder.h"
 #include "tools/builders/jam_demo.h"
 #include "tools/builders/qwk_builder.h"
+#include "tools/builders/omen_demo.h"
 #include "tools/builders/soup_demo.h"
 
 namespace {
@@ -496,5 +497,6 @@ int main(int argc, char** argv) {
   ok = builders::MakeSoupDemo(dir) && ok;
   ok = builders::MakeJamDemo(dir) && ok;
   ok = builders::MakeHippoDemoPacket(dir) && ok;
+  ok = builders::MakeOmenDemo(dir) && ok;
   return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "tools/builders/bench_packets.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -117,6 +119,15 @@ double SequentialReadMs(const std::vector<std::string>& files) {
     if (run == 0 || ms < best) best = ms;
   }
   return best;
+}
+
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 }  // namespace builders

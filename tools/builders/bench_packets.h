@@ -40,4 +40,7 @@ namespace builders {
 // end in 64 KB pieces (hot cache), the best of five runs.
 double SequentialReadMs(const std::vector<std::string>& files);
 
+// The process's resident memory now, in kilobytes.
+long ResidentKb();
+
 }  // namespace builders
