@@ -4,6 +4,8 @@
 #include "config/configuration.h"
 #include "platform/files.h"
 
+#include <cstdlib>
+
 namespace config {
 namespace {
 // Native, and it ignores the paths stored in an archive: everything lands in the work directory.
@@ -29,11 +31,13 @@ bool ReadRecord(const std::string& name, ConfigRecord& record) {
   return true;
 }
 
-void WriteRecord(const std::string& name, const ConfigRecord& record) {
-  if (name.empty()) return;
+bool WriteRecord(const std::string& name, const ConfigRecord& record) {
+  if (name.empty()) return false;
   platform::File f(name, "wb");
-  if (!f) return;
-  f.Write(&record, sizeof record);
+  if (!f) return false;
+  uint8_t bytes[kConfigRecordSize];
+  platform::RecordToBytes(record, bytes);
+  return f.Write(bytes, sizeof bytes) && f.Flush();
 }
 }  // namespace
 
@@ -45,16 +49,37 @@ bool LoadConfig() {
   return true;
 }
 
-void SaveConfig() {
+bool SaveConfig() {
   ConfigState& state = Config();
   state.record.savedMarker = 1;
-  WriteRecord(state.configFileName, state.record);
+  return WriteRecord(state.configFileName, state.record);
 }
 
-void RevertConfig() {
+bool RevertConfig() {
   ConfigState& state = Config();
   ConfigRecord fromFile;
-  if (ReadRecord(state.configFileName, fromFile)) state.record = fromFile;
+  if (!ReadRecord(state.configFileName, fromFile)) return false;
+  NormaliseConfig(fromFile);
+  state.record = fromFile;
+  return true;
+}
+
+std::string ExpandHomeDirectory(const std::string& path) {
+  if (path != "~" && !path.starts_with("~/")) return path;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return path;
+  std::string dir = home;
+  if (dir.back() == platform::kPathSeparator) dir.pop_back();
+  return dir + path.substr(1);
+}
+
+void ApplyPendingDirectories() {
+  ConfigState& state = Config();
+  if (!state.directoriesPending) return;
+  for (const ConfigField& field : ConfigFields())
+    if (field.kind == ConfigFieldKind::Directory || field.kind == ConfigFieldKind::Environment)
+      SetConfigFieldText(state.record, field, ConfigFieldText(state.pendingDirectories, field));
+  state.directoriesPending = false;
 }
 
 std::string EnsureTrailingSeparator(std::string path) {
@@ -69,7 +94,7 @@ void EnsureTrailingSeparator(char (&path)[256]) {
 void EnsureDirectorySeparators(ConfigRecord& r) {
   for (const ConfigField& field : ConfigFields())
     if (field.kind == ConfigFieldKind::Directory)
-      SetConfigFieldText(r, field, EnsureTrailingSeparator(ConfigFieldText(r, field)));
+      SetConfigFieldText(r, field, EnsureTrailingSeparator(ExpandHomeDirectory(ConfigFieldText(r, field))));
 }
 
 void NormaliseConfig(ConfigRecord& r) {

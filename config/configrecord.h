@@ -146,6 +146,9 @@ inline constexpr const char* kDefaultBwTearLine = "Corvalind/@OS@";
 struct ConfigState {
   ConfigRecord record{};
   std::string configFileName = "CorDOS.CFG";
+  // Directories changed in the setup program while a packet was open: they take effect once it is closed.
+  bool directoriesPending = false;
+  ConfigRecord pendingDirectories{};
 };
 
 ConfigState& Config();
@@ -157,10 +160,14 @@ void SetConfigDefaults(ConfigRecord& record, const std::string& startDir);
 // Reads the configuration file; when it is missing or short, builds the defaults and writes a new file.
 // Returns true when the file had to be created (the caller shows the message).
 bool LoadConfig();
-// Writes the record (setup program only); the saved marker becomes 1. Failures are not reported.
-void SaveConfig();
-// Reads the record back from the file over the edited one (setup program, when not saving).
-void RevertConfig();
+// Writes the record (setup program only); the saved marker becomes 1. False when the file could not be
+// written whole.
+bool SaveConfig();
+// Reads the record back from the file over the edited one (setup program, when not saving), normalised as
+// after loading. False when the file could not be read (the edited values stay).
+bool RevertConfig();
+// A leading "~/" (or a lone "~") stands for the home directory ($HOME); other paths are returned as given.
+std::string ExpandHomeDirectory(const std::string& path);
 // Appends the separator ("/") to a non-empty path that does not end in one.
 void EnsureTrailingSeparator(char (&path)[256]);
 std::string EnsureTrailingSeparator(std::string path);
@@ -169,6 +176,9 @@ void EnsureDirectorySeparators(ConfigRecord& record);
 // The in-memory normalisation after loading: keep-unpacked cleared, directories with separators,
 // the message temp file name filled in.
 void NormaliseConfig(ConfigRecord& record);
+
+// Puts directories set aside while a packet was open into the record (when the packet has been closed).
+void ApplyPendingDirectories();
 
 // The text width and margins as the reader uses them.
 int LeftMargin(const ConfigRecord& record);

@@ -9,6 +9,7 @@
 #include "packets/restartfile.h"
 #include "reader/arealist.h"
 #include "reader/outbound.h"
+#include "setup/setup.h"
 #include "ui/dialogs.h"
 
 namespace config {
@@ -30,10 +31,10 @@ void OpenPacketList(const std::string& packetName) {
   packets::ShowPacketList(packetName);
 }
 
-// Reply building and the setup program are reached through here; until they are in the program, their
-// menu entries say that they come later.
+// Reply building is reached through here; until it is in the program, its menu entry says that it comes
+// later.
 void BuildRepliesWithoutMail() { ui::LaterFeatureNotice("Building replies without the mail"); }
-void RunSetupProgram() { ui::LaterFeatureNotice("The setup program"); }
+void RunSetupProgram() { setup::RunSetup(); }
 
 void ResumeInterruptedWork() {
   std::optional<packets::RestartHead> head = packets::ReadRestartHead();

@@ -100,7 +100,12 @@ bool TranslateFile(const std::string& path, const TranslationTable& table) {
 
 void ApplyMessageCharset(std::string_view charsetName, std::string_view preferenceTable) {
   TranslationState& s = Translation();
-  if (!charsetName.empty()) {
+  if (charsetName == "UTF-8") {
+    // The text was read into code page 437 cells already: no table may change them again.
+    SetIdentity(s.inbound);
+    s.inbound.name = charsetName;
+    s.messageCharsetActive = true;
+  } else if (!charsetName.empty()) {
     LoadTranslationTable(kTableInbound, s.inbound, preferenceTable);
     OverrideInboundTable(kTableInbound, s.inbound, charsetName);
     s.messageCharsetActive = true;

@@ -68,7 +68,8 @@ bool TranslateFile(const std::string& path, const TranslationTable& table);
 // The reader's switch on a message's character-set line (the name from "CHRS:"/"CHARSET:", empty when
 // the message has none) with the preference's inbound table name: such a message is shown with the
 // table of that name when there is one, else with the preference table; the first message after it
-// without such a line gets the preference table back.
+// without such a line gets the preference table back. A text read as UTF-8 ("UTF-8") is shown with the
+// identity map: its lines are code page 437 cells already.
 void ApplyMessageCharset(std::string_view charsetName, std::string_view preferenceTable);
 
 }  // namespace config

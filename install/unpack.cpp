@@ -11,7 +11,14 @@ std::vector<std::string> UnpackCommand(const std::string& archive, const std::st
   // Names starting with "-" would be options to the archiver.
   auto asName = [](const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; };
   std::vector<std::string> argv{"unzip", "-o", asName(archive)};
-  if (keepColours) argv.insert(argv.end(), {"-x", "colors.cfg"});
+  std::vector<std::string> kept;
+  if (keepColours) kept.push_back("colors.cfg");
+  // The user's translation tables stay: the shipped ones only start a new installation.
+  if (platform::FileExists(dir + "/tables.dat")) kept.push_back("tables.dat");
+  if (!kept.empty()) {
+    argv.push_back("-x");
+    argv.insert(argv.end(), kept.begin(), kept.end());
+  }
   argv.insert(argv.end(), {"-d", asName(dir)});
   return argv;
 }

@@ -69,7 +69,8 @@ struct Selection {
 struct MessageText {
   uint32_t textWidth = 79;     // columns the text is wrapped to
   uint32_t lineCount = 0;      // lines of the loaded text
-  char charsetName[21] = {};   // from a "CHRS:" or "CHARSET:" control line
+  char charsetName[21] = {};   // from a "CHRS:" or "CHARSET:" control line; "UTF-8" for a UTF-8 text
+  bool utf8Text = false;       // the text is UTF-8: its lines are read into code page 437 cells
   char replyId[80] = {};       // from the "MSGID:" control line; emptied by SelectMessage
   uint32_t originPoint = 0;    // from the "FMPT" control line
   char intlLine[80] = {};      // the "INTL" control line

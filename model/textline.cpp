@@ -7,6 +7,7 @@
 #include "model/mailpacket.h"
 #include "model/textoptions.h"
 #include "model/textwindow.h"
+#include "platform/utf8.h"
 
 namespace model {
 
@@ -91,10 +92,14 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
   const bool lfLineEnds = rules.lfLineEnds, qwk = rules.qwkBody;
   const bool char141Normal = config::ReadPreference(config::kPrefChar141Normal);
   size_t length = 0;
+  // A UTF-8 text's bytes are read into cells once the line ends are blanks.
+  const bool utf8 = message.utf8Text;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t c = raw[i];
     if (c == '\r' || c == 0) {
       buffer[length++] = ' ';  // a NUL would end the line early
+    } else if (utf8 && c >= 0x80) {
+      buffer[length++] = char(c);
     } else if (c == 0x8D) {
       if (char141Normal) buffer[length++] = char(c);
       else if (lfLineEnds) buffer[length++] = ' ';
@@ -105,6 +110,11 @@ const char* MailPacket::GetTextLine(char* buffer, uint32_t n) {
     } else {
       buffer[length++] = char(c);
     }
+  }
+  if (utf8) {
+    const std::string cells = platform::Utf8ToCp437(std::string_view(buffer, length));
+    length = cells.size();  // never more cells than bytes
+    std::memcpy(buffer, cells.data(), length);
   }
   return FinishLine(buffer, length);
 }

@@ -16,6 +16,7 @@
 #include "model/textoptions.h"
 #include "model/textwindow.h"
 #include "platform/textutil.h"
+#include "platform/utf8.h"
 
 namespace model {
 
@@ -29,6 +30,7 @@ constexpr size_t kMaxCapture = 9999;     // longest SOUP header value kept
 constexpr std::string_view kLongSubject("\xFF@SUBJECT:", 10);
 constexpr std::string_view kOrigin(" * Origin:");
 constexpr std::string_view kSeenBy("SEEN-BY:");
+constexpr const char* kUtf8Name = "UTF-8";
 // The header lines QWKE boards put at the top of a text, with the whole field the header cuts.
 constexpr std::string_view kQwkeSubject("Subject: "), kQwkeFrom("From: "), kQwkeTo("To: ");
 
@@ -52,6 +54,7 @@ class LineBuilder {
     screenColumns_ = uint32_t(std::clamp(TextOptions().screenColumns, 2, 255));
     textWidth_ = std::max<uint32_t>(packet.message.textWidth, 1);
     qwkeTop_ = qwk_ && !fileMode_;
+    utf8_ = !fileMode && packet.message.utf8Text;
   }
 
   // Walks [start, end). With dropFirstLine (SOUP batches and mailboxes) the first line is a separator that
@@ -90,15 +93,17 @@ class LineBuilder {
   }
 
   void Handle(uint64_t pos, uint8_t b) {
+    // In a UTF-8 text a character takes one cell whatever its bytes; 0xE3 leads a character there.
+    if (utf8_ && platform::IsUtf8Continuation(b)) return;
     const bool afterCr = previousWasCr_;
     const bool afterLineEnd = afterCr || previousWasE3_;
     previousWasCr_ = b == '\r';
-    previousWasE3_ = qwk_ && b == 0xE3;
+    previousWasE3_ = qwk_ && !utf8_ && b == 0xE3;
     if (b == '\r') {
       if (lfLineEnds_ && !fileMode_) return Skip(pos);
       return HardLineEnd(pos, b);
     }
-    if (b == 0xE3 && qwk_) return HardLineEnd(pos, b);
+    if (b == 0xE3 && qwk_ && !utf8_) return HardLineEnd(pos, b);
     if (b == '\n') {
       // Some boards end the lines of QWK bodies with a bare LF (ENiGMA's UTF-8 bodies); after a CR or 0xE3
       // it is only the second half of one line end.
@@ -129,7 +134,8 @@ class LineBuilder {
   }
 
   bool NeedWrap(uint64_t pos) const {
-    if (pos - node_.offset >= kMaxLineBytes) return true;
+    // A UTF-8 character's bytes all stay on its line.
+    if (pos - node_.offset + (utf8_ ? 3 : 0) >= kMaxLineBytes) return true;
     const uint32_t shown = uint32_t(line_.size());
     if (shown == 0) return false;
     return (joining_ && shown >= textWidth_) || shown + 1 >= screenColumns_;
@@ -434,6 +440,7 @@ class LineBuilder {
     }
     char* charset = packet_.message.charsetName;
     if (char* blank = static_cast<char*>(std::memchr(charset, ' ', sizeof packet_.message.charsetName))) *blank = 0;
+    if (utf8_) SetFieldText(packet_.message.charsetName, kUtf8Name);
 
     // Trailing empty lines are not counted; a text with nothing to show still has one line.
     const size_t count = std::max<size_t>(lastNonEmpty_, 1);
@@ -453,6 +460,7 @@ class LineBuilder {
   platform::File& file_;
   const bool fileMode_;
   bool lfLineEnds_ = false, qwk_ = false, char141Normal_ = false, showHidden_ = false, justify_ = false;
+  bool utf8_ = false;
   uint32_t screenColumns_ = 80, textWidth_ = 79;
 
   uint64_t end_ = 0;
@@ -484,6 +492,32 @@ class LineBuilder {
   std::vector<PendingLine> pending_;
 };
 
+// A character-set control line that names UTF-8.
+bool NamesUtf8(std::string_view text) {
+  for (std::string_view line : {std::string_view("\x01" "CHRS:"), std::string_view("\x01" "CHARSET:")}) {
+    for (size_t at = text.find(line); at != std::string_view::npos; at = text.find(line, at + 1)) {
+      std::string_view name = platform::Trimmed(text.substr(at + line.size(), 8));
+      if (StartsWithIgnoringCase(name, "UTF-8") || StartsWithIgnoringCase(name, "UTF8")) return true;
+    }
+  }
+  return false;
+}
+
+// A text is read as UTF-8 when its character-set line names UTF-8, or, while the preferences choose no
+// inbound table, when it is valid UTF-8 holding multi-byte sequences.
+bool IsUtf8Text(platform::File& file, uint64_t start, uint64_t end) {
+  constexpr uint64_t kLongestChecked = 1 << 20;  // a longer text is judged by its start
+  end = std::min(end, start + kLongestChecked);
+  if (end <= start || !file.Seek(int64_t(start))) return false;
+  std::string text(size_t(end - start), '\0');
+  text.resize(file.Read(text.data(), text.size()));
+  if (NamesUtf8(text)) return true;
+  if (config::Preferences().inboundTable[0] != 0) return false;
+  platform::Utf8Check check;
+  check.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return check.HoldsUtf8();
+}
+
 }  // namespace
 
 bool MailPacket::LoadText() {
@@ -492,6 +526,7 @@ bool MailPacket::LoadText() {
   EmptyTextWindow(text_);  // it may hold another file, or bytes a purge has moved since
   message.lineCount = 0;
   std::memset(message.charsetName, 0, sizeof message.charsetName);
+  message.utf8Text = false;
   std::memset(message.intlLine, 0, sizeof message.intlLine);
   std::memset(message.originLine, 0, sizeof message.originLine);
   message.originPoint = 0;
@@ -502,6 +537,7 @@ bool MailPacket::LoadText() {
 
   const TextRules& rules = CurrentFormat().text;
   const uint64_t start = selection.textOffset, end = uint64_t(selection.textOffset) + selection.textLength;
+  message.utf8Text = IsUtf8Text(messageFile_, start, end);
 
   if (rules.leadingBlank) {
     // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text

@@ -115,10 +115,12 @@ void DrawMenuScreen(TextMenu& menu, int bar) {
 bool CloseFromMenu() {
   if (model::CurrentFormat().localBase) {
     CloseJamBase();
-    return true;
+  } else {
+    if (!AskCloseOptions()) return false;
+    ClosePacket();
   }
-  if (!AskCloseOptions()) return false;
-  ClosePacket();
+  // Directories changed in the setup program while the packet was open count from now on.
+  config::ApplyPendingDirectories();
   return true;
 }
 

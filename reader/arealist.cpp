@@ -15,7 +15,7 @@
 #include "packets/opening.h"
 #include "platform/endian.h"
 #include "platform/textutil.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/messagereader.h"
 #include "reader/purge.h"
 #include "reader/search.h"

@@ -20,7 +20,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "reader/header.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/marks.h"
 #include "reader/readerstate.h"
 #include "reader/savemessage.h"

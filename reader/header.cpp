@@ -11,7 +11,7 @@
 #include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/records.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/names.h"
 #include "reader/readerstate.h"
 #include "reader/textview.h"

@@ -16,7 +16,7 @@
 #include "model/openpacket.h"
 #include "model/replies.h"
 #include "model/textoptions.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/outbound.h"
 #include "reader/readerstate.h"
 #include "reader/savemessage.h"

@@ -15,7 +15,7 @@
 #include "platform/endian.h"
 #include "reader/commands.h"
 #include "reader/header.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/readerstate.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"

@@ -16,7 +16,7 @@
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/textutil.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/messagereader.h"
 #include "reader/readerstate.h"
 #include "reader/searchtext.h"

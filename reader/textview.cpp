@@ -8,7 +8,7 @@
 #include "config/translation.h"
 #include "model/mailpacket.h"
 #include "model/records.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/readerstate.h"
 #include "ui/screen.h"
 

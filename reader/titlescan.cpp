@@ -13,7 +13,7 @@
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "platform/endian.h"
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 #include "reader/marks.h"
 #include "reader/readerloop.h"
 #include "reader/readerstate.h"

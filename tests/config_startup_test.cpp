@@ -60,9 +60,9 @@ TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
   Key(27);
   Ext(80);     // quit question: bar to "stay"
   Keys("\r");  // back to the menu, the bar on "quit"
-  Ext(72);     // to "setup", whose screen is not in the program yet: a notice, back to the menu
+  Ext(72);     // to "setup": its menu bar, left with Esc, back to the menu
   Keys("\r");
-  Keys(" ");
+  Key(27);
   Ext(80);  // "quit"
   Ext(80);  // wraps to the first entry
   Ext(72);  // and back to "quit"
@@ -87,7 +87,7 @@ TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
     const char* hot = std::strchr(config::GetLanguageText(text), '~');
     ASSERT_NE(hot, nullptr);
     Key(uint8_t(hot[1]));
-    Keys(" ");  // the notice goes
+    Key(text == 3 ? 27 : ' ');  // the setup program is left, the notice goes
   }
   Key(27);
   Keys("\r");
@@ -101,7 +101,7 @@ TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
   EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Esc", "Quit"));
   EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Shift-F10", "Program information"));
   EXPECT_TRUE(console().SawText("Building replies without the mail comes in a later version."));
-  EXPECT_TRUE(console().SawText("The setup program comes in a later version."));
+  EXPECT_TRUE(console().SawText("Preferences  Global  Archivers  External  Directories  Quit"));
 }
 
 TEST_F(StartupTest, MissingOrDamagedFilesEndWithCodeOne) {

@@ -177,3 +177,27 @@ TEST_F(QwkRealDataTest, EnigmaPacketsWithConferencesFrom1000) {
 }
 
 }  // namespace
+
+namespace {
+
+// ENiGMA writes a body it cannot give in code page 437 as UTF-8 with LF line ends and says nothing; with no
+// inbound table chosen it is read into cells, one for each character. The code page 437 bodies stay as
+// they are.
+TEST_F(QwkRealDataTest, EnigmaUtf8BodyIsReadIntoCells) {
+  const int result = OpenReal("enigma-bbs/EXNODE.QWK", "EXNODE");
+  if (result == -1) GTEST_SKIP() << "no real data";
+  ASSERT_EQ(result, model::kOpenOk);
+  ASSERT_TRUE(packet->SelectArea("1000"));
+  const std::vector<std::string> unicode = Lines(4);
+  EXPECT_TRUE(packet->message.utf8Text);
+  EXPECT_STREQ(packet->message.charsetName, "UTF-8");
+  ASSERT_GE(unicode.size(), 4u);
+  EXPECT_EQ(unicode[2], "This text cannot be written in CP437: ??, ????????, ? 5, ?.");
+  EXPECT_EQ(unicode[3], "The exporter therefore writes it as UTF-8.");
+  const std::vector<std::string> cp437 = Lines(1);
+  EXPECT_FALSE(packet->message.utf8Text);
+  ASSERT_GE(cp437.size(), 5u);
+  EXPECT_EQ(cp437[3], "caf\x82, na\x8bve, \xab, \xf8, \x87" "a, \xa4 and box drawing \xc4\xb3\xda\xbf.");
+}
+
+}  // namespace

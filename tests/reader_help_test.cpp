@@ -2,9 +2,11 @@
 // the area list and the title scan; keys of functions that come in later versions say so.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "config/language.h"
+#include "config/tablesfile.h"
 #include "reader/arealist.h"
 #include "tests/support/help.h"
 #include "tests/support/reader_fixture.h"
@@ -68,28 +70,30 @@ TEST_F(ReaderTest, F1ListsTheKeysOfTheKeyFileByCommand) {
   EXPECT_EQ(ShownAt(8, 2, 3), "1/2");
 }
 
-TEST_F(ReaderTest, ReaderKeysOfLaterVersionsSayThatTheyComeLater) {
-  const struct {
-    uint8_t scanCode;
-    const char* feature;
-  } cases[] = {
-            {kAltC, "The setup program"},              {kAltI, "The translation table chooser"},
-      {kAltU, "The translation table chooser"},  
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.feature);
-    OpenCurrent(Two());
-    console().RecordScreens(true);
-    Ext(c.scanCode);
-    Key(' ');  // the notice goes
-    EXPECT_FALSE(Read(1));
-    EXPECT_TRUE(console().SawText(std::string(c.feature) + " comes in a later version."));
-    EXPECT_EQ(console().PendingInput(), 0u);
-    EXPECT_EQ(ShownAt(8, 2, 3), "1/2");
-    console().RecordScreens(false);
-    Current().Close();
-    model::CurrentPacket().reset();
-  }
+// Alt-C is the setup program (left with Esc), Alt-I and Alt-U the table manager for the inbound and the
+// outbound table.
+TEST_F(ReaderTest, SetupAndTheTableManagerFromTheReader) {
+  config::TranslationRecord latin = config::NewTranslationRecord(config::kTableInbound);
+  platform::SetFieldText(latin.name, "LATIN-1");
+  latin.map[0xE9] = 0x82;
+  config::Translation().fileName = work + "tables.dat";
+  std::ofstream(config::Translation().fileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(&latin), sizeof latin);
+  OpenCurrent(Two());
+  console().RecordScreens(true);
+  Ext(kAltC);
+  Key(ui::kEsc);
+  Ext(kAltI);
+  Key(ui::kEnter);  // LATIN-1 becomes the inbound table
+  Ext(kAltU);
+  Key('d');  // the outbound table stays the identity
+  EXPECT_FALSE(Read(1));
+  EXPECT_TRUE(console().SawText("Preferences  Global  Archivers  External  Directories  Quit"));
+  EXPECT_TRUE(console().SawText("Translation table setup"));
+  EXPECT_EQ(config::InboundTable().name, "LATIN-1");
+  EXPECT_EQ(config::InboundTable()[0xE9], 0x82);
+  EXPECT_EQ(config::OutboundTable().name, "");
+  EXPECT_EQ(ShownAt(8, 2, 3), "1/2");
 }
 
 TEST_F(ReaderTest, F1InTheTitleScanListsItsKeys) {

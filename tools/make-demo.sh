@@ -9,7 +9,7 @@ mkdir -p "$demo"
 cd "$demo"
 [ -f language.dat ] || cp "$here/data/language.eng" language.dat
 [ -f colors.cfg ] || cp "$here/data/colors.cfg" colors.cfg
-for f in readmsg.kbd savemsg.tpl saverep.tpl default.tag corsig.txt; do
+for f in readmsg.kbd savemsg.tpl saverep.tpl default.tag corsig.txt tables.dat; do
   [ -f "$here/data/$f" ] && [ ! -f "$f" ] && cp "$here/data/$f" "$f"
 done
 mkdir -p data download upload work reply packets oldpkts

@@ -1,6 +1,6 @@
-// What the reader hands over to features outside it: message entry with its area pickers; and search,
-// translation table choice, the outbound mail manager, the address book and PGP, each of
-// which tells the user that it comes later until its feature lands and replaces the body.
+// What the reader hands over to features outside it: message entry with its area pickers, translation
+// table choice, the outbound mail manager, the ANSI viewer, the address book and PGP. The reader reaches
+// them only through here.
 #pragma once
 
 #include <cstdint>

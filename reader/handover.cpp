@@ -1,4 +1,4 @@
-#include "reader/laterfeatures.h"
+#include "reader/handover.h"
 
 #include "config/language.h"
 #include "entry/addressbook.h"
@@ -8,6 +8,7 @@
 #include "model/mailpacket.h"
 #include "reader/outbound.h"
 #include "reader/readerstate.h"
+#include "setup/translationsetup.h"
 #include "ui/ansiterminal.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -34,9 +35,11 @@ uint32_t PickNewMessageArea() {
   return 0;
 }
 bool& ReplyInAnotherArea() { return entry::ReplyInAnotherArea(); }
+void ChooseTranslationTable(uint8_t direction) {
+  setup::ManageTranslationTables(nullptr, direction == config::kTableInbound ? &config::InboundTable()
+                                                                           : &config::OutboundTable());
+}
 
-// Each of these keys says that its function comes later, until the function is in the program.
-void ChooseTranslationTable(uint8_t) { ui::LaterFeatureNotice("The translation table chooser"); }
 void OpenOutboundMail(uint32_t reply) { ManageOutboundMail(reply); }
 void ShowAnsiFile(const std::string& path) { ui::ViewAnsiFile(path); }
 void ShowAddressBook() { entry::PickAddress(nullptr); }
