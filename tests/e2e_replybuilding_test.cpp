@@ -7,8 +7,10 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
 #include "support/fixture.h"
@@ -56,6 +58,23 @@ void Install(const TempDir& home, const Board& board) {
     ASSERT_TRUE(builders::ZipQwkPacket(testsupport::SampleQwkPacket(), scratch, archive));
   else
     ASSERT_TRUE(builders::ZipBlueWavePacket(testsupport::SampleBwPacket(), scratch, archive));
+}
+
+void SetZipPackCommand(const TempDir& home, const std::string& command) {
+  config::ConfigRecord record;
+  {
+    std::ifstream in(home.file("CorDOS.CFG"), std::ios::binary);
+    in.read(reinterpret_cast<char*>(&record), sizeof record);
+  }
+  platform::SetFieldText(record.zipPackCommand, command);
+  std::ofstream(home.file("CorDOS.CFG"), std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+void Kill(TmuxSession& tmux) {
+  const int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ASSERT_EQ(tmux.WaitForExit(), 128 + SIGKILL);
 }
 
 void Quit(TmuxSession& tmux) {
@@ -163,10 +182,7 @@ TEST(WholeProgram, KilledWhileBuildingRepliesTheNextStartGoesOnWithTheBoardAndAS
     }
     EXPECT_EQ(testsupport::ReadBytes(home.file("work/~RESTART.COR")), restart);
     EXPECT_TRUE(fs::exists(home.file("reply/00001.MSG")));
-    const int pid = tmux.ProgramPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    ASSERT_EQ(tmux.WaitForExit(), 128 + SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(Kill(tmux));
   }
   ASSERT_TRUE(fs::exists(home.file("work/~RESTART.COR")));
 
@@ -180,6 +196,68 @@ TEST(WholeProgram, KilledWhileBuildingRepliesTheNextStartGoesOnWithTheBoardAndAS
   const std::string replyPacket = home.file(std::string("upload/") + board.replyPacket);
   EXPECT_TRUE(Has(testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " MYQWK.MSG"),
                   "And one after it."));
+  ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+}
+
+// Killed at the question after the editor, the text waits in the message file; killed while the archiver
+// packs the reply packet, the stored message is there at the next start and goes out then.
+TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePacking) {
+  const Board& board = kQwk;
+  TempDir home;
+  ASSERT_NO_FATAL_FAILURE(Install(home, board));
+  const std::string mark = home.file("packing.pid");
+  const std::string slowZip = home.file("slowzip");
+  std::ofstream(slowZip) << "#!/bin/sh\necho $$ > " << testsupport::ShellQuote(mark) << "\nsleep 30\nexec zip \"$@\"\n";
+  fs::permissions(slowZip, fs::perms::owner_all);
+  const std::string kept = "Kept in the message file.", stored = "Stored before the packing.";
+  {
+    TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+    ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(OpenOnceAndDelete(tmux, home, board));
+    ASSERT_NO_FATAL_FAILURE(StartBuilding(tmux, board));
+    tmux.Keys(Hot(206));
+    ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("New message in Main Board")) << tmux.Screen();
+    tmux.Keys("Enter");
+    tmux.Type("Never stored");
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
+    tmux.Type(kept);
+    ASSERT_TRUE(tmux.WaitFor(kept)) << tmux.Screen();
+    tmux.Keys("C-x");
+    ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(Kill(tmux));
+  }
+  EXPECT_TRUE(Has(testsupport::ReadBytes(home.file("msgtemp.txt")), kept));
+
+  SetZipPackCommand(home, slowZip + " -u -j -9");
+  {
+    // The next message must not overwrite it: it is kept first.
+    TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+    ASSERT_TRUE(tmux.WaitFor("left when the program stopped is kept in")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+    EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  0 ")) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, stored, "1"));
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(mark); })) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(Kill(tmux));
+    const int archiver = std::atoi(testsupport::ReadBytes(mark).c_str());
+    if (archiver > 0) ::kill(archiver, SIGKILL);
+  }
+  EXPECT_FALSE(fs::exists(home.file("upload/MYQWK.rep")));
+  std::string unsent;
+  for (const auto& e : fs::directory_iterator(home.file("data")))
+    if (e.path().filename().string().starts_with("unsent.")) unsent = testsupport::ReadBytes(e.path().string());
+  EXPECT_TRUE(Has(unsent, kept)) << testsupport::Capture("ls -la " + home.file("data"));
+
+  SetZipPackCommand(home, "zip -u -j -9");
+  TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+  ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  1 ")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, stored));
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(Quit(tmux));
 }
