@@ -109,8 +109,10 @@ void StartBuilding(TmuxSession& tmux, const Board& board) {
   EXPECT_TRUE(Has(tmux.Screen(), board.format)) << tmux.Screen();
 }
 
-// From the reply-building menu: a new message in Main Board with the internal editor; back in the menu.
-void WriteANewMessage(TmuxSession& tmux, const std::string& line, const std::string& count) {
+// From the reply-building menu (or the packet menu): a new message in Main Board with the internal editor;
+// back in the menu, which shows the replies counted.
+void WriteANewMessage(TmuxSession& tmux, const std::string& line, const std::string& count,
+                      const std::string& gap = "  ") {
   tmux.Keys(Hot(206));
   ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
   tmux.Keys("Enter");
@@ -127,7 +129,7 @@ void WriteANewMessage(TmuxSession& tmux, const std::string& line, const std::str
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)) && Has(tmux.Screen(), "Main Board"); }))
       << tmux.Screen();
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(45) + "  " + count + " ")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(Text(45) + gap + count + " ")) << tmux.Screen();
 }
 
 // Finishing from the reply-building menu: the reply packet holds the line.
@@ -259,5 +261,40 @@ TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePac
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  1 ")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, stored));
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+}
+
+// The packet menu of a Blue Wave packet: killed with a message written, the next start's packet list
+// offers the packet again; yes leads into the packet menu at once, with the message, and closing packs it.
+TEST(WholeProgram, KilledWithABlueWavePacketOpenTheNextStartReopensItWithTheMessage) {
+  const Board& board = kBlueWave;
+  TempDir home;
+  ASSERT_NO_FATAL_FAILURE(Install(home, board));
+  const std::string line = "Written in the packet before the kill.";
+  {
+    TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+    ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(board.listed)) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, line, "1", " "));
+    ASSERT_NO_FATAL_FAILURE(Kill(tmux));
+  }
+  TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
+  ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(Text(35))) << tmux.Screen();
+  tmux.Keys("y");
+  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  EXPECT_FALSE(Has(tmux.Screen(), Text(9))) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), Text(45) + " 1 ")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor(Text(48) + board.packetName)) << tmux.Screen();
+  tmux.Keys("Enter");
+  const std::string replyPacket = home.file(std::string("upload/") + board.replyPacket);
+  ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(replyPacket); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+  EXPECT_TRUE(Has(testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " 00001.MSG"), line));
   ASSERT_NO_FATAL_FAILURE(Quit(tmux));
 }

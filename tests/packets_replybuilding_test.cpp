@@ -223,11 +223,14 @@ TEST_F(ReplyBuildingTest, TheRestartCheckOffersToGoOnWithAClassicReplyBuildingFi
   classic[15] = 1;
   WriteBytes(packets::RestartFilePath(), classic);
 
+  // The answer letters are language text 37's.
+  config::SetLanguageText(37, "JN");
   console().RecordScreens(true);
-  Keys("y");
+  Keys("yj");
   Key(27);
   EXPECT_FALSE(packets::CheckRestart());
   EXPECT_TRUE(console().SawText("Replies for MYBBS were being built when the program stopped."));
+  EXPECT_TRUE(console().SawText("Go on building them? (J/N)"));
   EXPECT_FALSE(console().SawText(config::GetLanguageText(35)));
   EXPECT_TRUE(console().SawText(config::GetLanguageText(204)));
   EXPECT_FALSE(fs::exists(packets::RestartFilePath()));  // finished with nothing to send
