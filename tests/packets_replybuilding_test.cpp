@@ -173,6 +173,33 @@ TEST_F(ReplyBuildingTest, EveryFormatBuildsTheReplyPacketClosingWouldHaveBuilt) 
   }
 }
 
+TEST_F(ReplyBuildingTest, AReplyPacketBuiltBeforeIsOfferedAndTakenIn) {
+  const Board board = Boards()[1];
+  ASSERT_NO_FATAL_FAILURE(Zip(board));
+  gTo = board.to;
+  Key(27);
+  Keys("\r");
+  packets::OpenPacket(board.packetName);
+  ResetPacketState();
+  ASSERT_NO_FATAL_FAILURE(BuildingReplies());
+  ASSERT_TRUE(fs::exists(Upload("MYQWK.rep")));
+  ResetPacketState();
+
+  // The second build asks about the first one's reply packet; taken in, both messages go out.
+  console().RecordScreens(true);
+  Keys("\r");
+  Keys("t");
+  Keys("w");
+  Key(27);
+  packets::BuildReplies(false);
+  EXPECT_TRUE(console().SawText(config::GetLanguageText(56)));
+  EXPECT_TRUE(console().SawText(config::GetLanguageText(45) + std::string("  2 ")));
+  const std::map<std::string, std::string> files = Unzipped(Upload("MYQWK.rep"));
+  ASSERT_TRUE(files.count("MYQWK.MSG"));
+  // A header block and a text block for each message after the packet's first block.
+  EXPECT_EQ(files.at("MYQWK.MSG").size(), 128u * 5);
+}
+
 TEST_F(ReplyBuildingTest, AStoppedBuildGoesOnAtTheNextStartWithItsMessages) {
   const Board board = Boards()[1];
   ASSERT_NO_FATAL_FAILURE(Zip(board));
