@@ -19,6 +19,7 @@
 #include "packets/packetmenu.h"
 #include "packets/replybuilding.h"
 #include "packets/restartcheck.h"
+#include "platform/filelock.h"
 #include "tests/support/hippo_fixture.h"
 #include "tests/support/omen_fixture.h"
 #include "tests/support/packet_home.h"
@@ -198,6 +199,53 @@ TEST_F(ReplyBuildingTest, AReplyPacketBuiltBeforeIsOfferedAndTakenIn) {
   ASSERT_TRUE(files.count("MYQWK.MSG"));
   // A header block and a text block for each message after the packet's first block.
   EXPECT_EQ(files.at("MYQWK.MSG").size(), 128u * 5);
+}
+
+TEST_F(ReplyBuildingTest, AFailedPackingKeepsTheRepliesAndTheRestartFileAndAHeldRestartFileIsLeftAlone) {
+  const Board board = Boards()[1];
+  ASSERT_NO_FATAL_FAILURE(Zip(board));
+  gTo = board.to;
+  Key(27);
+  Keys("\r");
+  packets::OpenPacket(board.packetName);
+  ResetPacketState();
+
+  platform::SetFieldText(config::Cfg().zipPackCommand, "false");
+  console().RecordScreens(true);
+  ASSERT_NO_FATAL_FAILURE(BuildingReplies("\x1b "));
+  EXPECT_TRUE(console().SawText("Packet not found!"));
+  EXPECT_FALSE(fs::exists(Upload("MYQWK.rep")));
+  const std::vector<std::string> replyWork = FilesIn(home.file("reply"));
+  EXPECT_FALSE(replyWork.empty());
+  std::optional<packets::RestartContents> restart = packets::ReadRestartFile();
+  ASSERT_TRUE(restart);
+  EXPECT_EQ(restart->name, "MYQWK");
+  EXPECT_EQ(restart->replyBuildMode, 1);
+
+  // Another copy holding the restart file: nothing is opened or changed.
+  const std::string bytes = ReadBytes(packets::RestartFilePath());
+  {
+    platform::FileLock other;
+    ASSERT_TRUE(other.LockFile(packets::RestartFilePath()));
+    ResetPacketState();
+    Keys("\r ");
+    packets::BuildReplies(false);
+    EXPECT_TRUE(console().SawText(config::GetLanguageText(33)));
+    EXPECT_FALSE(model::CurrentPacket());
+  }
+  EXPECT_EQ(ReadBytes(packets::RestartFilePath()), bytes);
+  EXPECT_EQ(FilesIn(home.file("reply")), replyWork);
+
+  // Chosen again once the archiver works, the same board's build goes on with its reply.
+  platform::SetFieldText(config::Cfg().zipPackCommand, "zip -u -j -9");
+  ResetPacketState();
+  Keys("\r");
+  Key(27);
+  packets::BuildReplies(false);
+  const std::map<std::string, std::string> files = Unzipped(Upload("MYQWK.rep"));
+  ASSERT_TRUE(files.count("MYQWK.MSG"));
+  EXPECT_NE(files.at("MYQWK.MSG").find("Written without the mail."), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(home.file("reply")));
 }
 
 TEST_F(ReplyBuildingTest, AStoppedBuildGoesOnAtTheNextStartWithItsMessages) {
