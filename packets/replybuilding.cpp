@@ -78,7 +78,8 @@ void ShowRepliesWaiting() {
 // be opened) otherwise.
 std::optional<model::PacketInfoBlock> ReadHostInfo(const std::string& base) {
   platform::File in;
-  if (!platform::IsPlainFileName(base + ".inf") || !in.Open(Dir(config::Cfg().dataDir) + base + ".inf", "rb")) {
+  // The base name also names the reply packet, which the archiver must not take as a pattern.
+  if (!model::IsPlainBaseName(base) || !in.Open(Dir(config::Cfg().dataDir) + base + ".inf", "rb")) {
     ui::ErrorBox("Sorry, could not open file " + base + ".inf");
     return std::nullopt;
   }

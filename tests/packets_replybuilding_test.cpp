@@ -248,6 +248,32 @@ TEST_F(ReplyBuildingTest, AFailedPackingKeepsTheRepliesAndTheRestartFileAndAHeld
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
 }
 
+// A QWK board's area changes go to its door as messages: without the mail, the door's name and its
+// permission come from the host information.
+TEST_F(ReplyBuildingTest, AQwkBoardsAreaChangeGoesToItsDoorWithoutTheMail) {
+  builders::QwkPacket p = testsupport::SampleQwkPacket();
+  p.doorId = {{"CONTROLNAME", "QMAIL"}, {"CONTROLTYPE", "ADD"}, {"CONTROLTYPE", "DROP"}};
+  ASSERT_TRUE(builders::ZipQwkPacket(p, home.file("scratch") + "/", Download("MYQWK.QWK")));
+  Key(27);
+  Keys("\r");
+  packets::OpenPacket("MYQWK.QWK");
+  fs::remove(Download("MYQWK.QWK"));
+  ResetPacketState();
+
+  gTo = "All";
+  Keys("\r");     // the board
+  Keys("o+\r");   // offline configuration: the first conference added
+  Keys("w");      // and a new message
+  Key(27);        // finish
+  packets::BuildReplies(false);
+  const std::map<std::string, std::string> files = Unzipped(Upload("MYQWK.rep"));
+  ASSERT_TRUE(files.count("MYQWK.MSG"));
+  const std::string& messages = files.at("MYQWK.MSG");
+  EXPECT_NE(messages.find("QMAIL"), std::string::npos);
+  EXPECT_NE(messages.find("ADD"), std::string::npos);
+  EXPECT_NE(messages.find("Written without the mail."), std::string::npos);
+}
+
 TEST_F(ReplyBuildingTest, AStoppedBuildGoesOnAtTheNextStartWithItsMessages) {
   const Board board = Boards()[1];
   ASSERT_NO_FATAL_FAILURE(Zip(board));
