@@ -137,7 +137,8 @@ void MailPacket::StartReplyBuilding() {
 }
 
 int MailPacket::OpenHostInformation(const std::string& infPath, int missing) {
-  if (!AreaFile().Open(infPath, "r+b") || !AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, kPacketInfoSize))
+  if (!AreaFile().Open(infPath, "r+b") || !AreaFile().Seek(0) ||
+      !AreaFile().ReadExact(facts.packetInfo, kPacketInfoSize))
     return missing;
   PacketInfoBlock block;
   platform::RecordFromBytes(block, facts.packetInfo);

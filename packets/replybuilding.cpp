@@ -131,7 +131,8 @@ void DrawInfoWindow() {
   for (int i = 0; i < 3; ++i)
     ui::PutText(42, 5 + i, config::GetLanguageText(labels[i]), GetColour(ColourEntry::WindowValue));
   ui::PutText(kValueColumn, 5, model::CurrentFormat().displayName, GetColour(ColourEntry::WindowText));
-  if (packet) ui::PutText(kValueColumn, 7, platform::FieldText(packet->facts.userName), GetColour(ColourEntry::WindowText));
+  if (packet)
+    ui::PutText(kValueColumn, 7, platform::FieldText(packet->facts.userName), GetColour(ColourEntry::WindowText));
 }
 
 int MenuWidth() { return config::LongestText(204, 209); }

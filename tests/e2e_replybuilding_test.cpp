@@ -53,7 +53,8 @@ void Install(const TempDir& home, const Board& board) {
   config::PreferenceRecord prefs = testsupport::ReadingPreferences();
   prefs.taglineUsage = 0;
   testsupport::WriteDefaultPreferences(home, prefs);
-  const std::string scratch = home.file("scratch") + "/", archive = home.file(std::string("download/") + board.packetName);
+  const std::string scratch = home.file("scratch") + "/";
+  const std::string archive = home.file(std::string("download/") + board.packetName);
   if (std::string(board.format) == "QWK")
     ASSERT_TRUE(builders::ZipQwkPacket(testsupport::SampleQwkPacket(), scratch, archive));
   else

@@ -54,7 +54,9 @@ struct Board {
 template <class Packet>
 std::function<bool(const std::string&, const std::string&)> Zipper(
     Packet packet, bool (*zip)(const Packet&, const std::string&, const std::string&)) {
-  return [packet, zip](const std::string& scratch, const std::string& archive) { return zip(packet, scratch, archive); };
+  return [packet, zip](const std::string& scratch, const std::string& archive) {
+    return zip(packet, scratch, archive);
+  };
 }
 
 std::vector<Board> Boards() {
@@ -110,7 +112,8 @@ class ReplyBuildingTest : public PacketHomeTest {
     fs::create_directories(dir);
     testsupport::CommandOutput("unzip -qq -o " + ShellQuoted(archive) + " -d " + ShellQuoted(dir));
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = ReadBytes(e.path().string());
+    for (const auto& e : fs::directory_iterator(dir))
+      files[e.path().filename().string()] = ReadBytes(e.path().string());
     return files;
   }
   // The packet opened, one new message written from the packet menu, and the packet closed.
