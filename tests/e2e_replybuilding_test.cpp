@@ -194,6 +194,12 @@ TEST(WholeProgram, KilledWhileBuildingRepliesTheNextStartGoesOnWithTheBoardAndAS
   ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  1 ")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "QWK")) << tmux.Screen();
+  // The outbound mail manager lists it.
+  tmux.Keys(Hot(205));
+  ASSERT_TRUE(tmux.WaitFor("Without the mail")) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Without the mail"); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, "And one after it.", "2"));
   ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, line));
   const std::string replyPacket = home.file(std::string("upload/") + board.replyPacket);

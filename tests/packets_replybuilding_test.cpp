@@ -383,16 +383,24 @@ TEST_F(ReplyBuildingTest, AMissingOrUnopenableHostInformationGetsItsWindow) {
   WriteBytes(Data("RDONLY.inf"), block);
   for (const std::string& dir : {home.dir(), home.file("data")}) ::chmod(dir.c_str(), 0755);
   ::chmod(Data("RDONLY.inf").c_str(), 0444);
-  const bool root = ::geteuid() == 0;
-  // Root opens anything for update: the test runs as nobody for the moment it needs.
-  if (root) {
-    ASSERT_EQ(::seteuid(65534), 0);
-  }
-  model::PacketState().packetBaseName = "RDONLY";
-  Keys(" ");
-  packets::BuildReplies(true);
-  if (root) {
-    ASSERT_EQ(::seteuid(0), 0);
+  {
+    // Root opens anything for update: the test runs as nobody for the moment it needs.
+    struct AsNobody {
+      bool root = ::geteuid() == 0;
+      AsNobody() {
+        if (root) {
+          EXPECT_EQ(::seteuid(65534), 0);
+        }
+      }
+      ~AsNobody() {
+        if (root) {
+          EXPECT_EQ(::seteuid(0), 0);
+        }
+      }
+    } nobody;
+    model::PacketState().packetBaseName = "RDONLY";
+    Keys(" ");
+    packets::BuildReplies(true);
   }
   EXPECT_TRUE(console().SawText("Could not do .. something .. out of memory?"));
   EXPECT_FALSE(model::CurrentPacket());
