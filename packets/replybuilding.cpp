@@ -184,6 +184,8 @@ void RunBuildMenu() {
   Session().titleText = PacketTitleText();
   DrawMenuScreen(menu, bar);
   ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
+  if (model::CurrentFormat().internetAreas && platform::FieldText(config::Cfg().internetAddress).empty())
+    ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
   for (;;) {
     config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
     config::LoadTablesFromPreferences();
@@ -295,6 +297,8 @@ void BuildReplies(bool resume) {
   LockReplyWorkFile(model::ReplyWorkFilePath());
   RunBuildMenu();
   config::ResetPreferences();
+  // Directories changed in the setup program meanwhile count from now on, as after closing a packet.
+  config::ApplyPendingDirectories();
 }
 
 }  // namespace packets
