@@ -6,11 +6,11 @@
 #include "packets/packetlist.h"
 #include "packets/packetmanager.h"
 #include "packets/packetmenu.h"
+#include "packets/replybuilding.h"
 #include "packets/restartfile.h"
 #include "reader/arealist.h"
 #include "reader/outbound.h"
 #include "setup/setup.h"
-#include "ui/dialogs.h"
 
 namespace config {
 
@@ -22,18 +22,24 @@ packets::InstallationClaim& Claim() { return packets::PacketManager().runLock; }
 void WriteNewMessages() { entry::PickNewMessageArea(true); }
 void ManageOutboundMail() { reader::ManageOutboundMail(0); }
 
-}  // namespace
-
-void OpenPacketList(const std::string& packetName) {
+// The screens of message entry and the reader the packet menus lead to.
+void HandInScreens() {
   packets::SetNewMessageWriter(&WriteNewMessages);
   packets::SetAreaListRunner(&reader::AreaList);
   packets::SetOutboundManager(&ManageOutboundMail);
+}
+
+}  // namespace
+
+void OpenPacketList(const std::string& packetName) {
+  HandInScreens();
   packets::ShowPacketList(packetName);
 }
 
-// Reply building is reached through here; until it is in the program, its menu entry says that it comes
-// later.
-void BuildRepliesWithoutMail() { ui::LaterFeatureNotice("Building replies without the mail"); }
+void BuildRepliesWithoutMail() {
+  HandInScreens();
+  packets::BuildReplies(false);
+}
 void RunSetupProgram() { setup::RunSetup(); }
 
 void ResumeInterruptedWork() {
@@ -43,8 +49,10 @@ void ResumeInterruptedWork() {
   state.packetBaseName = head->name;
   state.archiverCode = head->archiverCode;
   state.repliesLoaded = head->repliesLoaded != 0;
-  // A reply build that was cut short resumes here once reply building is in the program; until then the
-  // file only tells what was open.
+  // A packet left open is offered by the packet list; a reply build goes on at once.
+  if (!head->replyBuildMode || head->name.empty()) return;
+  HandInScreens();
+  packets::BuildReplies(true);
 }
 
 }  // namespace config

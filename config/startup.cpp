@@ -10,6 +10,7 @@
 #include "config/mainactions.h"
 #include "config/preferences.h"
 #include "config/translation.h"
+#include "entry/messageentry.h"
 #include "entry/taglines.h"
 #include "entry/templates.h"
 #include "model/templatehook.h"
@@ -194,6 +195,7 @@ RunResult RunCorvalind(const std::vector<std::string>& arguments) {
   model::SetTemplateExpander(&entry::ExpandTemplate);
   entry::InstallTaglineMacro();
   if (s.configCreated) ShowCreatedMessage();
+  entry::KeepTextOfAStoppedRun();
   ResumeInterruptedWork();
 
   if (!s.commandLinePacket.empty()) {

@@ -198,6 +198,15 @@ void KeepUnstoredText(EntrySession& s, const std::string& path) {
   ui::ErrorBox("The message could not be stored. Its text is kept in " + where);
 }
 
+void KeepTextOfAStoppedRun() {
+  const std::string path = FieldText(config::Cfg().tempMessageFile);
+  if (path.empty() || platform::FileSize(path) <= 0) return;
+  std::string keep = (DataDirectory().empty() ? platform::CurrentDirectory() : DataDirectory()) + "unsent.";
+  platform::UniqueFileName(keep);
+  if (!MoveFile(path, keep)) return;
+  ui::InfoNotice("A message text left when the program stopped is kept in " + keep, 10);
+}
+
 [[noreturn]] void StopProgram(const std::string& message) {
   ui::ClearScreen();
   platform::ActiveConsole().Shutdown();

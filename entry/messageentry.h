@@ -33,6 +33,11 @@ struct EntryRequest {
 // returns; a text that could not be stored is kept in a file the user is told about.
 bool EnterMessage(const EntryRequest& request);
 
+// A message file left by a run that stopped between the editor and storing (every entry removes its own)
+// would be overwritten by the next message: start-up keeps it as an unsent file in the data directory
+// and says where.
+void KeepTextOfAStoppedRun();
+
 // Set while a reply goes to an area other than the one being read; its quote then says so. The reader
 // sets and clears it for its commands, the area pickers change it, storing a message clears it.
 bool& ReplyInAnotherArea();

@@ -47,7 +47,11 @@ struct PacketInfoBlock {
   uint8_t fileListType;  // 2 = colour
   uint8_t autoMacros[3];
   uint8_t maxPacketSize[2];  // i16, kilobytes
-  uint8_t reserved[228];
+  // Kept only in our host information copy of a QWK board (zero elsewhere): what its DOOR.ID said, which
+  // reply building needs without the packet.
+  char doorControlName[26];
+  uint8_t doorFlags;  // kDoorAcceptsChanges, kDoorMixedCase
+  uint8_t reserved[201];
 };
 static_assert(sizeof(PacketInfoBlock) == model::kPacketInfoSize);
 static_assert(offsetof(PacketInfoBlock, readerFiles) == 1);
@@ -84,7 +88,11 @@ static_assert(offsetof(PacketInfoBlock, packetId) == 987);
 static_assert(offsetof(PacketInfoBlock, fileListType) == 996);
 static_assert(offsetof(PacketInfoBlock, autoMacros) == 997);
 static_assert(offsetof(PacketInfoBlock, maxPacketSize) == 1000);
-static_assert(offsetof(PacketInfoBlock, reserved) == 1002);
+static_assert(offsetof(PacketInfoBlock, doorControlName) == 1002);
+static_assert(offsetof(PacketInfoBlock, doorFlags) == 1028);
+static_assert(offsetof(PacketInfoBlock, reserved) == 1029);
+
+inline constexpr uint8_t kDoorAcceptsChanges = 0x01, kDoorMixedCase = 0x02;
 
 // The record lengths of the Blue Wave shapes, which the block's length fields name (0 in older packets).
 inline constexpr uint16_t kClassicAreaRecordLength = 80, kClassicIndexRecordLength = 14,

@@ -9,6 +9,7 @@
 
 #include "config/configrecord.h"
 #include "config/preferences.h"
+#include "model/infoblock.h"
 #include "model/textoptions.h"
 #include "model/textwindow.h"
 #include "platform/files.h"
@@ -133,6 +134,29 @@ void MailPacket::StartReplyBuilding() {
   replies.count = 0;
   replies.fileOpen = 0;
   replies.configChanged = 0;
+}
+
+int MailPacket::OpenHostInformation(const std::string& infPath, int missing) {
+  if (!AreaFile().Open(infPath, "r+b") || !AreaFile().Seek(0) ||
+      !AreaFile().ReadExact(facts.packetInfo, kPacketInfoSize))
+    return missing;
+  PacketInfoBlock block;
+  platform::RecordFromBytes(block, facts.packetInfo);
+  platform::SetFieldText(facts.userName, platform::FieldText(block.loginName));
+  platform::SetFieldText(facts.aliasName, platform::FieldText(block.aliasName));
+  platform::SetFieldText(facts.systemName, platform::FieldText(block.systemName));
+  platform::SetFieldText(facts.sysopName, platform::FieldText(block.sysopName));
+  const int64_t size = AreaFile().Size();
+  facts.areaCount = size > int64_t(kPacketInfoSize)
+                        ? uint32_t((size - int64_t(kPacketInfoSize)) / int64_t(sizeof(AreaRecord)))
+                        : 0;
+  try {
+    StartAreaWindow();
+    StartReplyBuilding();
+  } catch (const std::bad_alloc&) {
+    return kOpenNoMemory;
+  }
+  return kOpenOk;
 }
 
 bool MailPacket::SaveInfo(const std::string&) { return false; }

@@ -260,6 +260,11 @@ class MailPacket {
   // Reply-building mode: the base part of Open does not run, so the format gets the text window, an
   // empty area key and an empty reply state here (std::bad_alloc when the window cannot be had).
   void StartReplyBuilding();
+  // Reply-building mode for a format whose host information is the 1230-byte information block and its
+  // 80-byte area records: the file at infPath opened for update as the area table, the block into
+  // packetInfo, the four names and the area count from it, then StartReplyBuilding. An Open result code;
+  // missing is the one for a file that is missing or shorter than the block.
+  int OpenHostInformation(const std::string& infPath, int missing);
   // The format's own window of message records goes whenever the current area changes.
   virtual void ForgetRecordWindow() {}
 

@@ -39,10 +39,6 @@ std::string Number(unsigned long value) {
   return text;
 }
 
-// The window title made from the title template. Its macros are expanded by the template machinery of
-// message entry; until then the template stands as written. Nothing shows it.
-// The title text is made at every opening although nothing shows it.
-std::string PacketTitleText() { return model::ExpandTemplateText(platform::FieldText(config::Cfg().titleTemplate)); }
 
 void DrawReplyCount() {
   const model::MailPacket* packet = model::CurrentPacket().get();
@@ -68,6 +64,10 @@ void DrawInfoWindow() {
   if (packet) ui::PutText(kValueColumn, 11, platform::FieldText(packet->facts.userName), value);
 }
 
+}  // namespace
+
+std::string PacketTitleText() { return model::ExpandTemplateText(platform::FieldText(config::Cfg().titleTemplate)); }
+
 void DrawBoardRows() {
   const model::MailPacket* packet = model::CurrentPacket().get();
   const ui::ScreenState& s = ui::Screen();
@@ -80,21 +80,9 @@ void DrawBoardRows() {
   ui::PutText(10, s.rows, platform::FieldText(packet->facts.sysopName), config::GetColour(ColourEntry::SysopName));
 }
 
-TextMenu MakeMenu() {
-  TextMenu menu;
-  for (int text = 12; text <= 18; ++text) menu.texts.push_back(text);
-  menu.firstRow = 5;
-  menu.column = 46;
-  menu.barLeft = 45;
-  menu.barRight = 75;
-  menu.backAttr = config::GetColour(ColourEntry::WindowFrame);
-  menu.labelAttr = config::GetColour(ColourEntry::WindowText);
-  menu.hotAttr = config::GetColour(ColourEntry::WindowValue);
-  menu.barAttr = config::GetColour(ColourEntry::MenuBar);
-  menu.helpScreen = "Packet menu";
-  menu.escapeHelp = "Close the packet";
-  return menu;
-}
+namespace {
+
+TextMenu MakeMenu() { return WindowTextMenu(12, 18, 5, 46, 45, 75, "Packet menu", "Close the packet"); }
 
 void DrawMenu(TextMenu& menu, int bar) {
   DrawReplyCount();

@@ -1,10 +1,17 @@
 // The packet menu of the open packet, with its information window and the board's two bottom rows.
 #pragma once
 
+#include <string>
+
 namespace packets {
 
 // Runs the menu until the packet is closed from it.
 void RunPacketMenu();
+
+// The window title made from the title template (its macros expanded); nothing shows it.
+std::string PacketTitleText();
+// The board's two bottom rows: "BBS   :" and "Sysop :" with the open packet's names.
+void DrawBoardRows();
 
 // "Write a new message": message entry stands above the packet manager, so start-up hands it in here.
 // Until it is set the entry leads back to the menu.

@@ -125,7 +125,8 @@ void OfferReplyPacket(const std::string& path, bool closing) {
       state.repliesLoaded = false;
       break;
   }
-  if (!state.replyBuildMode) UpdateRestartRepliesLoaded();
+  // Reply building holds its restart file too: a resumed build must not take the reply packet in again.
+  UpdateRestartRepliesLoaded();
 }
 
 bool EnsureRepliesLoaded() {

@@ -1,5 +1,6 @@
 #include "packets/restartcheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "packets/inuse.h"
 #include "packets/opening.h"
 #include "packets/packetinfo.h"
+#include "packets/replybuilding.h"
 #include "packets/restartfile.h"
 #include "packets/session.h"
 #include "platform/endian.h"
@@ -67,16 +69,21 @@ std::string BaseNameOf(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-// Whether the reply work directory holds something of the user's: any file but a reply work file that
-// holds no reply (opening makes one in every packet).
-bool ReplyWorkHoldsReplies() {
-  const std::string dir = platform::FieldText(config::Cfg().replyWorkDir);
-  for (const platform::DirEntry& entry : platform::FindFiles(dir, "*.*")) {
-    const bool workFile = entry.name.size() > 4 &&
-                          platform::SameIgnoringCase(entry.name.substr(entry.name.size() - 4), ".upl");
-    if (!workFile || entry.size > model::kReplyFileHeaderSize) return true;
-  }
-  return false;
+// The question of a restart file written by reply building: the board's name, and whether to go on.
+bool AskResumeBuilding(const std::string& board) {
+  const std::string first = "Replies for " + board + " were being built when the program stopped.";
+  const std::string second = std::string("Go on building them? (") + AnswerLetter(0) + "/" + AnswerLetter(1) + ")";
+  ui::ScreenGuard guard;
+  guard.Draw([&] {
+    const int w = int(std::max(first.size(), second.size())) / 2;
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - w - 2, 6, c + w + 2, 11, config::GetColour(ColourEntry::DialogFrame),
+                   config::GetColour(ColourEntry::DialogTitle), nullptr);
+    ui::PutCentred(8, first, config::GetColour(ColourEntry::DialogText));
+    ui::PutCentred(9, second, config::GetColour(ColourEntry::DialogHotText));
+  });
+  for (;;)
+    if (std::optional<bool> answer = Answer(ui::ReadFullKey(), true)) return *answer;
 }
 
 }  // namespace
@@ -107,9 +114,29 @@ bool CheckRestart() {
       return false;
     }
   }
+  // A file of reply building names a board, not a packet file: its name is not cut as a packet's, and
+  // its 16 bytes hold no packet record.
+  if (restart && !restart->name.empty() && restart->replyBuildMode && AskResumeBuilding(restart->name)) {
+    ui::RestoreScreen(saved);
+    state.packetBaseName = restart->name;
+    state.archiverCode = restart->archiverCode;
+    state.repliesLoaded = restart->repliesLoaded != 0;
+    BuildReplies(true);
+    return false;
+  }
   ui::RestoreScreen(saved);
   state.repliesLoaded = false;
   return true;
+}
+
+bool ReplyWorkHoldsReplies() {
+  const std::string dir = platform::FieldText(config::Cfg().replyWorkDir);
+  for (const platform::DirEntry& entry : platform::FindFiles(dir, "*.*")) {
+    const bool workFile = entry.name.size() > 4 &&
+                          platform::SameIgnoringCase(entry.name.substr(entry.name.size() - 4), ".upl");
+    if (!workFile || entry.size > model::kReplyFileHeaderSize) return true;
+  }
+  return false;
 }
 
 bool MayClearReplyWork() {

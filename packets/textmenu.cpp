@@ -43,6 +43,23 @@ int TextMenu::AltEntry(uint8_t scanCode) const {
   return c ? HotEntry(uint8_t(c)) : -1;
 }
 
+TextMenu WindowTextMenu(int first, int last, int row, int column, int barLeft, int barRight, std::string helpScreen,
+                        std::string escapeHelp) {
+  TextMenu menu;
+  for (int text = first; text <= last; ++text) menu.texts.push_back(text);
+  menu.firstRow = row;
+  menu.column = column;
+  menu.barLeft = barLeft;
+  menu.barRight = barRight;
+  menu.backAttr = config::GetColour(config::ColourEntry::WindowFrame);
+  menu.labelAttr = config::GetColour(config::ColourEntry::WindowText);
+  menu.hotAttr = config::GetColour(config::ColourEntry::WindowValue);
+  menu.barAttr = config::GetColour(config::ColourEntry::MenuBar);
+  menu.helpScreen = std::move(helpScreen);
+  menu.escapeHelp = std::move(escapeHelp);
+  return menu;
+}
+
 MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key) {
   int count = menu.Count();
   if (key.Extended()) {

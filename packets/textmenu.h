@@ -32,6 +32,11 @@ struct TextMenu {
   int AltEntry(uint8_t scanCode) const;
 };
 
+// A menu of language texts first to last drawn at column from row on, in the colours of a window's
+// menu; its bar spans barLeft to barRight.
+TextMenu WindowTextMenu(int first, int last, int row, int column, int barLeft, int barRight, std::string helpScreen,
+                        std::string escapeHelp);
+
 // What a key does in a menu whose bar is on entry bar.
 enum class MenuKey { None, Moved, Chosen, Escape };
 // Moves the bar (Up, Down with wrap-around), runs the shell on Alt-J, shows the keys on F1, and tells

@@ -75,7 +75,7 @@ TEST_F(StartupTest, StayingInTheMenuAndQuittingByHotkey) {
   EXPECT_EQ(console().PendingInput(), 0u);
 }
 
-TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
+TEST_F(StartupTest, MainMenuKeysAndItsEntries) {
   Install();
   for (const char* dir : {"data", "download", "upload", "work", "reply", "packets", "oldpkts"})
     fs::create_directory(home.file(dir));
@@ -87,7 +87,7 @@ TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
     const char* hot = std::strchr(config::GetLanguageText(text), '~');
     ASSERT_NE(hot, nullptr);
     Key(uint8_t(hot[1]));
-    Key(text == 3 ? 27 : ' ');  // the setup program is left, the notice goes
+    Key(text == 3 ? 27 : ' ');  // the setup program is left; reply building finds no board
   }
   Key(27);
   Keys("\r");
@@ -100,7 +100,7 @@ TEST_F(StartupTest, MainMenuKeysAndTheEntriesOfLaterVersions) {
   }
   EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Esc", "Quit"));
   EXPECT_TRUE(testsupport::HelpShows(console(), "Main menu", "Shift-F10", "Program information"));
-  EXPECT_TRUE(console().SawText("Building replies without the mail comes in a later version."));
+  EXPECT_TRUE(console().SawText("No mail packets found"));
   EXPECT_TRUE(console().SawText("Preferences  Global  Archivers  External  Directories  Quit"));
 }
 

@@ -417,9 +417,13 @@ TEST_F(PacketOpenTest, RestartHeadIsReadFromTheFirstSixteenBytes) {
   fs::remove(packets::RestartFilePath());
   EXPECT_FALSE(packets::ReadRestartHead());
 
-  // Start-up takes the name as the base name of the board whose replies were being built.
+  // Start-up takes the name as the base name of the board whose replies were being built, and goes on
+  // with it: here the board's host information is gone.
   WriteBytes(packets::RestartFilePath(), std::string("LIGHTHSE\0\0\0\0\0", 13) + "\x02\x01\x01");
+  console().RecordScreens(true);
+  Keys(" ");
   config::ResumeInterruptedWork();
+  EXPECT_TRUE(console().SawText("Sorry, could not open file LIGHTHSE.inf"));
   EXPECT_EQ(model::PacketState().packetBaseName, "LIGHTHSE");
   EXPECT_EQ(model::PacketState().archiverCode, 2);
   EXPECT_TRUE(model::PacketState().repliesLoaded);

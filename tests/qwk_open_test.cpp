@@ -407,4 +407,38 @@ TEST_F(QwkTest, ReplyBuildingOpensTheHostInformationAlone) {
   model::PacketState().replyBuildMode = false;
 }
 
+// What DOOR.ID says travels with the board's host information: reply building can still send area
+// changes to the door's control name, and knows the door takes mixed case.
+TEST_F(QwkTest, ReplyBuildingKeepsWhatTheDoorSaid) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> door;
+    const char* controlName;
+    bool configures, mixedCase;
+  };
+  const Case cases[] = {
+      {"no DOOR.ID", {}, "", false, false},
+      {"a door taking ADD and DROP in mixed case",
+       {{"CONTROLNAME", "QMAIL"}, {"CONTROLTYPE", "ADD"}, {"CONTROLTYPE", "DROP"}, {"MIXEDCASE", "YES"}},
+       "QMAIL", true, true},
+      {"a door taking ADD alone", {{"CONTROLNAME", "MARKMAIL"}, {"CONTROLTYPE", "ADD"}}, "MARKMAIL", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    builders::QwkPacket p = SampleQwkPacket();
+    p.doorId = c.door;
+    ASSERT_EQ(Open(p), model::kOpenOk);
+    Reopen();
+    model::PacketState().replyBuildMode = true;
+    model::PacketState().packetBaseName = "MYQWK";
+    ASSERT_EQ(OpenPrefix(data + "MYQWK."), model::kOpenOk);
+    auto* qwk = static_cast<formats::QwkPacket*>(packet.get());
+    EXPECT_STREQ(qwk->controlName, c.controlName);
+    EXPECT_EQ(packet->facts.canConfigureOffline != 0, c.configures);
+    EXPECT_EQ(packet->facts.mixedCase != 0, c.mixedCase);
+    packet->Close();
+    model::PacketState().replyBuildMode = false;
+  }
+}
+
 }  // namespace

@@ -322,28 +322,9 @@ void HippoPacket::ReadNewFiles(Reading& reading) {
 }
 
 int HippoPacket::OpenForReplies(const std::string& pathPrefix) {
-  if (!AreaFile().Open(pathPrefix + "inf", "r+b")) return model::kOpenMissingFiles;
-  if (!AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, model::kPacketInfoSize))
-    return model::kOpenMissingFiles;
-  model::PacketInfoBlock block;
-  platform::RecordFromBytes(block, facts.packetInfo);
-  SetFieldText(facts.userName, FieldText(block.loginName));
-  SetFieldText(facts.aliasName, FieldText(block.aliasName));
-  SetFieldText(facts.systemName, FieldText(block.systemName));
-  SetFieldText(facts.sysopName, FieldText(block.sysopName));
-  const int64_t size = AreaFile().Size();
-  facts.areaCount = size > int64_t(model::kPacketInfoSize)
-                        ? uint32_t((size - int64_t(model::kPacketInfoSize)) / int64_t(sizeof(model::AreaRecord)))
-                        : 0;
   hippoAreaTypes = 1;
   facts.knowsActiveAreas = 1;
-  try {
-    StartAreaWindow();
-    StartReplyBuilding();
-  } catch (const std::bad_alloc&) {
-    return model::kOpenNoMemory;
-  }
-  return model::kOpenOk;
+  return OpenHostInformation(pathPrefix + "inf", model::kOpenMissingFiles);
 }
 
 void HippoPacket::Close() {

@@ -215,28 +215,12 @@ void OmenPacket::CollectBulletins() {
 }
 
 int OmenPacket::OpenForReplies() {
-  const std::string infPath = FieldText(config::Cfg().dataDir) + model::PacketState().packetBaseName + ".inf";
-  if (!AreaFile().Open(infPath, "r+b") || !AreaFile().ReadExact(facts.packetInfo, kInfoSize))
-    return model::kOpenNoMemory;
-  model::PacketInfoBlock block;
-  platform::RecordFromBytes(block, facts.packetInfo);
-  SetFieldText(facts.userName, FieldText(block.loginName));
-  SetFieldText(facts.aliasName, FieldText(block.aliasName));
-  SetFieldText(facts.systemName, FieldText(block.systemName));
-  SetFieldText(facts.sysopName, FieldText(block.sysopName));
-  const int64_t size = AreaFile().Size();
-  facts.areaCount = size > int64_t(kInfoSize) ? uint32_t((size - kInfoSize) / sizeof(model::AreaRecord)) : 0;
   facts.knowsActiveAreas = 1;
   facts.canConfigureOffline = 1;
   // Upper case is what a board of the kind takes unless it said otherwise.
   facts.mixedCase = 1;
-  try {
-    StartAreaWindow();
-    StartReplyBuilding();
-  } catch (const std::bad_alloc&) {
-    return model::kOpenNoMemory;
-  }
-  return model::kOpenOk;
+  return OpenHostInformation(FieldText(config::Cfg().dataDir) + model::PacketState().packetBaseName + ".inf",
+                             model::kOpenNoMemory);
 }
 
 void OmenPacket::Close() {

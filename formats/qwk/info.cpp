@@ -46,7 +46,10 @@ void QwkPacket::ReadDoorId() {
   const qwk::DoorFacts door = qwk::ReadDoorId(file);
   platform::SetFieldText(controlName, door.controlName);
   if (door.acceptsAdd && door.acceptsDrop) facts.canConfigureOffline = 1;
-  if (door.mixedCase) facts.mixedCase = 1;
+  if (door.mixedCase) {
+    facts.mixedCase = 1;
+    doorMixedCase_ = true;
+  }
 }
 
 void QwkPacket::FillPacketInfo() {
@@ -65,6 +68,9 @@ void QwkPacket::FillPacketInfo() {
   header.usesUploadFile = 1;
   header.qwkMarker = 1;
   platform::SetFieldText(header.packetId, model::PacketState().packetBaseName);
+  CopyName(header.doorControlName, controlName);
+  header.doorFlags = uint8_t((facts.canConfigureOffline ? model::kDoorAcceptsChanges : 0) |
+                             (doorMixedCase_ ? model::kDoorMixedCase : 0));
   platform::RecordToBytes(header, facts.packetInfo);
 }
 
@@ -127,27 +133,17 @@ int QwkPacket::AddUnlistedConferences() {
 
 int QwkPacket::OpenForReplies(const std::string& pathPrefix) {
   infPath_ = pathPrefix + "inf";
-  if (!AreaFile().Open(infPath_, "r+b")) return model::kOpenMissingFiles;
-  if (!AreaFile().Seek(0) || !AreaFile().ReadExact(facts.packetInfo, kInfHeaderSize)) return model::kOpenMissingFiles;
+  if (int result = OpenHostInformation(infPath_, model::kOpenMissingFiles); result != model::kOpenOk) return result;
   InfHeader header;
   platform::RecordFromBytes(header, facts.packetInfo);
-  CopyName(facts.userName, header.loginName);
-  CopyName(facts.aliasName, header.aliasName);
-  CopyName(facts.systemName, header.systemName);
-  CopyName(facts.sysopName, header.sysopName);
   const std::string id = platform::FieldText(header.packetId);
   if (platform::IsPlainFileName(id)) model::PacketState().packetBaseName = id;
-  // What the door accepted is not kept with the board; replies go out upper-cased unless the settings
-  // say the board takes mixed case.
-  facts.mixedCase = (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase) ? 1 : 0;
-  const int64_t size = AreaFile().Size();
-  facts.areaCount = size > int64_t(kInfHeaderSize) ? uint32_t((size - kInfHeaderSize) / sizeof(model::AreaRecord)) : 0;
-  try {
-    StartAreaWindow();
-    StartReplyBuilding();
-  } catch (const std::bad_alloc&) {
-    return model::kOpenNoMemory;
-  }
+  // What the door said is kept with the board: where area changes go, whether it takes them, and whether
+  // it takes mixed case (else the settings decide).
+  CopyName(controlName, header.doorControlName);
+  facts.canConfigureOffline = (header.doorFlags & model::kDoorAcceptsChanges) ? 1 : 0;
+  doorMixedCase_ = (header.doorFlags & model::kDoorMixedCase) != 0;
+  facts.mixedCase = (doorMixedCase_ || (config::Cfg().packetFlags & config::kQwkAlwaysMixedCase)) ? 1 : 0;
   return model::kOpenOk;
 }
 

@@ -54,6 +54,7 @@ int QwkPacket::Open(const std::string& pathPrefix) {
     messagesSize_ = std::max<int64_t>(MessageFile().Size(), 0);
   }
 
+  doorMixedCase_ = false;
   ReadDoorId();
   ReadLongHeaders();
   std::vector<std::string> controlFiles;

@@ -91,6 +91,7 @@ class QwkPacket : public model::MailPacket {
 
   bool opened_ = false;
   bool replyBuilding_ = false;
+  bool doorMixedCase_ = false;  // DOOR.ID says the door takes mixed case
   std::string dir_;  // the work directory the packet was unpacked in
   std::string infPath_;
   int64_t messagesSize_ = 0;

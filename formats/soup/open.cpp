@@ -42,6 +42,7 @@ SoupPacket::~SoupPacket() { Close(); }
 int SoupPacket::Open(const std::string& pathPrefix) {
   Close();
   opened_ = true;
+  replyBuilding_ = model::PacketState().replyBuildMode;
   dir_ = DirectoryOfPrefix(pathPrefix);
   idSerial_ = 0;
   facts.fromToLength = 36;
@@ -59,6 +60,7 @@ int SoupPacket::Open(const std::string& pathPrefix) {
   replies.fileOpen = 0;
   replies.configChanged = 0;
   selection.currentIndex = 0;
+  if (replyBuilding_) return OpenForReplies(pathPrefix);
 
   platform::File areas;
   if (!areas.Open(dir_ + "AREAS", "rb")) return model::kOpenNoAreaList;
@@ -149,12 +151,18 @@ int64_t SoupPacket::PrepareIndex(const std::string& prefix, char& indexLetter, c
 void SoupPacket::Close() {
   if (!opened_) return;
   opened_ = false;
-  if (ReleaseAreasOrReplyBuilding(false)) return;
+  if (ReleaseAreasOrReplyBuilding(replyBuilding_)) return;
   ForgetOffsets();
   line_ = {};
   IndexFile().Close();
   MessageFile().Close();
   MailPacket::Close();
+}
+
+int SoupPacket::OpenForReplies(const std::string& pathPrefix) {
+  // The host information the packet's last opening left: the block and the area table behind it.
+  infPath_ = pathPrefix + "inf";
+  return OpenHostInformation(infPath_, model::kOpenMissingFiles);
 }
 
 bool SoupPacket::SaveInfo(const std::string& path) {

@@ -63,8 +63,11 @@ class SoupPacket : public model::MailPacket {
   // batch) gives a record, its header lines back in a ".fld" and its body alone in the message file.
   bool ImportReplySet(const std::string& repliesPath);
   bool ImportReply(const std::string& prefix, bool mail, bool batch);
+  // Reply building: the host information in the data directory instead of the packet.
+  int OpenForReplies(const std::string& pathPrefix);
 
   bool opened_ = false;
+  bool replyBuilding_ = false;
   std::string dir_;      // the work directory
   std::string infPath_;  // the area table
   std::string line_;     // the index line read last
