@@ -1,5 +1,5 @@
-// The packet menu of an open packet: what each drawing of it sets up, the entries whose functions come in
-// later versions, and its key help.
+// The packet menu of an open packet: what each drawing of it sets up, the outbound mail entry, and its key
+// help.
 #include <gtest/gtest.h>
 
 #include <fstream>

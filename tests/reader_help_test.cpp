@@ -1,5 +1,5 @@
 // The reader's screens and their keys: F1 lists the bindings of readmsg.kbd in the reader and the keys of
-// the area list and the title scan; keys of functions that come in later versions say so.
+// the area list and the title scan.
 #include <gtest/gtest.h>
 
 #include <fstream>

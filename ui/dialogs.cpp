@@ -51,8 +51,6 @@ void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t 
   WaitKey(seconds);
 }
 
-void LaterFeatureNotice(const std::string& feature) { InfoNotice(feature + " comes in a later version.", 5); }
-
 void InfoNotice(const std::string& text, int seconds) {
   NoticeBox(text, seconds, config::GetColour(ColourEntry::DialogFrame), config::GetColour(ColourEntry::DialogTitle),
             config::GetColour(ColourEntry::DialogText));

@@ -14,8 +14,6 @@ void NoticeBox(const std::string& text, int seconds, uint8_t frameAttr, uint8_t 
 // The information colour set with text in entry 42, and the error set.
 void InfoNotice(const std::string& text, int seconds);
 void ErrorNotice(const std::string& text, int seconds);
-// "<feature> comes in a later version.": what a key of a function not in the program yet shows.
-void LaterFeatureNotice(const std::string& feature);
 // "Path not found" / "Create it? (Y/n)": 1 created, 0 declined.
 uint8_t AskCreatePath(const std::string& path);
 
