@@ -134,8 +134,13 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   tmux.Keys("Left");
   ASSERT_TRUE(tmux.WaitFor("1/2")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Marta Lindqvist")) << tmux.Screen();
-  const std::string coloured = tmux.ScreenWithAttributes();
-  EXPECT_NE(AttributesOf(coloured, "Hello Demo"), AttributesOf(coloured, "welcome!")) << coloured;
+  // The header row comes before the text: wait for the text with its hit drawn, the colour changing right
+  // before and right after the word.
+  std::string coloured;
+  EXPECT_TRUE(tmux.WaitUntil([&] {
+    coloured = tmux.ScreenWithAttributes();
+    return Has(coloured, "welcome!") && Has(coloured, "Hello\x1b[") && !AttributesOf(coloured, "Hello").empty();
+  })) << coloured;
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor("2/2")) << tmux.Screen();
   tmux.Keys("Right");  // past the last hit: the search ends
