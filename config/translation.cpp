@@ -7,6 +7,7 @@
 #include "config/preferences.h"
 #include "platform/endian.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 
 namespace config {
 namespace {
@@ -81,6 +82,18 @@ void TranslateString(char* text, const TranslationTable& table) {
 
 void TranslateString(std::string& text, const TranslationTable& table) {
   for (char& c : text) c = char(table.map[uint8_t(c)]);
+}
+
+void TranslateHeaderField(std::string& text) {
+  if (Preferences().inboundTable[0] == 0) {
+    platform::Utf8Check check;
+    check.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (check.HoldsUtf8()) {
+      text = platform::Utf8ToCp437(text);
+      return;
+    }
+  }
+  TranslateString(text, InboundTable());
 }
 
 bool TranslateFile(const std::string& path, const TranslationTable& table) {

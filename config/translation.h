@@ -61,6 +61,10 @@ void LoadTablesFromPreferences();
 // Every byte replaced by table[byte], in place.
 void TranslateString(char* text, const TranslationTable& table);
 void TranslateString(std::string& text, const TranslationTable& table);
+// A header field of a message (a name, a subject) as the screen shows it: read as UTF-8 into code page 437
+// cells when, with no inbound table chosen, it is valid UTF-8 holding multi-byte sequences (as boards that
+// speak UTF-8 send it), else through the inbound table.
+void TranslateHeaderField(std::string& text);
 // Every byte of the file replaced in place, in blocks of 512 bytes; a file that cannot be opened is left
 // alone. False when it could not be opened or a block could not be written back.
 bool TranslateFile(const std::string& path, const TranslationTable& table);

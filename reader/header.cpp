@@ -101,7 +101,7 @@ void DrawHeader(const model::MessageHeader& h) {
   PutField(kNameColumn, 4, Cut(ShownName(platform::FieldText(h.to)), kNameWidth), GetColour(ColourEntry::ReaderTo), 'T');
 
   std::string subject = platform::FieldText(h.subject);
-  config::TranslateString(subject, config::InboundTable());
+  config::TranslateHeaderField(subject);
   PutField(kNameColumn, 5, Cut(subject, s.columns - 7), GetColour(ColourEntry::ReaderSubject), 'S', true);
 }
 

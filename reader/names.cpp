@@ -73,7 +73,7 @@ std::string SenderAddressSuffix(model::MailPacket& packet, uint32_t area, const 
 
 std::string ShownName(std::string_view name) {
   std::string out(name);
-  config::TranslateString(out, config::InboundTable());
+  config::TranslateHeaderField(out);
   if (model::CurrentFormat().upperCaseNames) out = QwkMixedCase(out);
   return out;
 }

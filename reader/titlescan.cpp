@@ -64,7 +64,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& other) {
 }
 
 std::string Inbound(std::string text) {
-  config::TranslateString(text, config::InboundTable());
+  config::TranslateHeaderField(text);
   return text;
 }
 

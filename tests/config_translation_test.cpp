@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "config/configrecord.h"
+#include "config/preferences.h"
 #include "config/translation.h"
 #include "platform/endian.h"
 #include "support/fixture.h"
@@ -122,6 +124,34 @@ TEST_F(TablesTest, TranslateStringStopsAtTheTerminator) {
   std::string s = "aa\x84";
   TranslateString(s, table);
   EXPECT_EQ(s, "bba");
+}
+
+// A header field of a UTF-8 board becomes code page 437 cells while no inbound table is chosen; other bytes,
+// and every field once a table is chosen, go through the inbound table.
+TEST_F(TablesTest, HeaderFieldsOfUtf8BoardsBecomeCells) {
+  SetIdentity(InboundTable());
+  InboundTable().map['P'] = 'Q';
+  const struct {
+    const char* table;
+    std::string field, shown;
+  } cases[] = {
+      {"", "P\xC3\xA4iv\xC3\xA4\xC3\xA4", "P\x84iv\x84\x84"},  // UTF-8 "Päivää"
+      {"", "\xE2\x82\xAC 5", "? 5"},                            // a character code page 437 lacks
+      {"", "P\x84iv", "Q\x84iv"},                               // code page 437 as it stands
+      {"", "Plain", "Qlain"},
+      {"LATIN1", "P\xC3\xA4", "Q\xC3\xA4"},                      // a chosen table decides
+  };
+  platform::SetFieldText(Cfg().dataDir, dir.dir());
+  for (const auto& c : cases) {
+    PreferenceRecord prefs = BuiltInPreferences();
+    platform::SetFieldText(prefs.inboundTable, c.table);
+    ASSERT_TRUE(SavePreferences(1, "", "", prefs));
+    ResetPreferences();
+    ApplyDefaultPreferences();
+    std::string field = c.field;
+    TranslateHeaderField(field);
+    EXPECT_EQ(field, c.shown) << c.field;
+  }
 }
 
 TEST_F(TablesTest, TranslateFileOnBlockBoundaries) {
