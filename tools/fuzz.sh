@@ -31,8 +31,10 @@ if [ ${#families[@]} -eq 0 ]; then
 fi
 
 out=$build/fuzz
-sandbox=$(mktemp -d "${TMPDIR:-/tmp}/corfuzz.XXXXXX")
-[ -d /dev/shm ] && [ -w /dev/shm ] && sandbox=$(mktemp -d /dev/shm/corfuzz.XXXXXX)
+# The installations the targets make for every input live in memory where there is a tmpfs for it.
+base=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+sandbox=$(mktemp -d "$base/corfuzz.XXXXXX")
 trap 'rm -rf "$sandbox"' EXIT
 
 run_one() {

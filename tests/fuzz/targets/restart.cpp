@@ -4,6 +4,8 @@
 #include "packets/packetinfo.h"
 #include "packets/restartcheck.h"
 #include "packets/restartfile.h"
+#include "packets/packetmenu.h"
+#include "reader/arealist.h"
 #include "model/openpacket.h"
 #include "platform/endian.h"
 #include "platform/files.h"
@@ -51,5 +53,6 @@ COR_FUZZ_TARGET(restart, "~RESTART.COR") {
   // on; then the keys run out.
   fuzz::Press("\rA\r");
   for (uint8_t scan : {ui::scan::Right, ui::scan::PgDn, ui::scan::Right, ui::scan::Right}) fuzz::PressExtended(scan);
+  packets::SetAreaListRunner(&reader::AreaList);
   packets::CheckRestart();
 }
