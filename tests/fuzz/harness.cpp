@@ -105,6 +105,7 @@ void WithInstallation(const std::function<void(const Place& place)>& run) {
   config::ResetProgramState();
   auto console = std::make_unique<platform::HeadlessConsole>(80, 25);
   console->RecordScreens(std::getenv("COR_FUZZ_SHOW") != nullptr);
+  console->IgnoreSizeRequests(true);  // as most terminals do: a settings file cannot make the screen huge
   platform::SetActiveConsole(std::move(console));
   config::SetConfigDefaults(config::Cfg(), place.home);
   config::NormaliseConfig(config::Cfg());
