@@ -108,7 +108,8 @@ std::string Zip(const std::vector<Member>& members) {
   out += central;
   Put32(out, 0x06054b50);
   Put16(out, 0), Put16(out, 0);
-  Put16(out, uint32_t(std::min<size_t>(members.size(), 0xFFFF))), Put16(out, uint32_t(std::min<size_t>(members.size(), 0xFFFF)));
+  const uint32_t count = uint32_t(std::min<size_t>(members.size(), 0xFFFF));
+  Put16(out, count), Put16(out, count);
   Put32(out, uint32_t(central.size())), Put32(out, centralOffset), Put16(out, 0);
   return out;
 }
@@ -325,7 +326,8 @@ int main(int argc, char** argv) {
   save("bw-mix-huge.SU1", Zip(Patched(Bw(), ".MIX", [](std::string& s) { s += std::string(14 * 50000, '\x01'); })));
   save("bw-fti-all-ff.SU1", Zip(Patched(Bw(), ".FTI", [](std::string& s) { Fill(s, 0, s.size(), '\xFF'); })));
   save("bw-fti-offsets-extreme.SU1", Zip(Patched(Bw(), ".FTI", [](std::string& s) {
-         Le32(s, 178, 0x7FFFFFFF), Le32(s, 182, 0x7FFFFFFF), Le32(s, 186 + 178, 0x80000000), Le32(s, 186 + 182, 0x80000000);
+         Le32(s, 178, 0x7FFFFFFF), Le32(s, 182, 0x7FFFFFFF);
+         Le32(s, 186 + 178, 0x80000000), Le32(s, 186 + 182, 0x80000000);
        })));
   {
     builders::BwPacket p = BwBase();
@@ -367,7 +369,8 @@ int main(int argc, char** argv) {
     for (size_t at = 128; at + 128 <= s.size(); at += 128) s.replace(at + 116, 6, "999999");
   });
   qwkFile("qwk-messages-all-ff.QWK", "MESSAGES.DAT", [](std::string& s) { Fill(s, 128, s.size(), '\xFF'); });
-  qwkFile("qwk-messages-headers-junk.QWK", "MESSAGES.DAT", [](std::string& s) { s = s.substr(0, 128) + Junk(128 * 40, 7); });
+  qwkFile("qwk-messages-headers-junk.QWK", "MESSAGES.DAT",
+          [](std::string& s) { s = s.substr(0, 128) + Junk(128 * 40, 7); });
   qwkFile("qwk-messages-empty.QWK", "MESSAGES.DAT", [](std::string& s) { s.clear(); });
   qwkFile("qwk-messages-fields-extreme.QWK", "MESSAGES.DAT", [](std::string& s) {
     for (size_t at = 128; at + 128 <= s.size(); at += 128) {

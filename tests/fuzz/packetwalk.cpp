@@ -204,7 +204,8 @@ std::vector<std::string> RealPacketSeeds(const std::vector<std::string>& markerN
     const bool marked = std::any_of(files.begin(), files.end(), [&](const FuzzFile& f) {
       std::string name = f.name;
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-      return std::any_of(markerNames.begin(), markerNames.end(), [&](const std::string& m) { return name.ends_with(m); });
+      return std::any_of(markerNames.begin(), markerNames.end(),
+                         [&](const std::string& m) { return name.ends_with(m); });
     });
     if (marked) seeds.push_back(EncodeContainer(files));
   }
