@@ -140,6 +140,12 @@ void TakeNewMessages() {
 
 }  // namespace
 
+std::string FollowUpGroups(model::MailPacket& packet, uint32_t area) {
+  // An article without a Newsgroups header came from the group it is filed in.
+  if (!packet.message.newsgroups.empty()) return packet.message.newsgroups;
+  return area >= 1 && area <= packet.facts.areaCount ? packet.GetAreaTitle(area) : std::string();
+}
+
 ReaderAction ReplyCommand(C command) {
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet || !packets::EnsureRepliesLoaded()) return ReaderAction::Wait;
@@ -169,7 +175,7 @@ ReaderAction ReplyCommand(C command) {
 
   switch (command) {
     case C::Reply:
-      request.to = IsNewsgroup(*packet, r.areaIndex) ? packet->message.newsgroups : from;
+      request.to = IsNewsgroup(*packet, r.areaIndex) ? FollowUpGroups(*packet, r.areaIndex) : from;
       request.isPrivate = messagePrivate;
       ReplyInAnotherArea() = false;
       break;
