@@ -12,6 +12,7 @@
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "packets/opening.h"
+#include "platform/encodedwords.h"
 #include "platform/endian.h"
 #include "reader/commands.h"
 #include "reader/header.h"
@@ -159,7 +160,7 @@ ReaderAction ReplyCommand(C command) {
   MessageEntryRequest request;
   request.replyTo = h.number;
   request.area = r.areaIndex;
-  request.subject = subject;
+  request.subject = platform::DecodedWhenAscii(subject);
   request.mode = 1;
   request.toUser = personal;
 
