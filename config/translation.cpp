@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "config/configuration.h"
 #include "config/preferences.h"
+#include "platform/encodedwords.h"
 #include "platform/endian.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
@@ -84,7 +86,9 @@ void TranslateString(std::string& text, const TranslationTable& table) {
   for (char& c : text) c = char(table.map[uint8_t(c)]);
 }
 
-void TranslateHeaderField(std::string& text) {
+namespace {
+
+void TranslateRawHeaderText(std::string& text) {
   if (Preferences().inboundTable[0] == 0) {
     platform::Utf8Check check;
     check.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -94,6 +98,18 @@ void TranslateHeaderField(std::string& text) {
     }
   }
   TranslateString(text, InboundTable());
+}
+
+}  // namespace
+
+void TranslateHeaderField(std::string& text) {
+  std::vector<platform::HeaderPiece> pieces = platform::SplitEncodedWords(text);
+  // Encoded words are cells already; only the rest is the board's own bytes.
+  text.clear();
+  for (platform::HeaderPiece& piece : pieces) {
+    if (!piece.decoded) TranslateRawHeaderText(piece.text);
+    text += piece.text;
+  }
 }
 
 bool TranslateFile(const std::string& path, const TranslationTable& table) {

@@ -10,6 +10,7 @@
 #include "model/records.h"
 #include "model/replies.h"
 #include "platform/clock.h"
+#include "platform/encodedwords.h"
 #include "platform/endian.h"
 #include "platform/process.h"
 #include "platform/textutil.h"
@@ -72,7 +73,9 @@ std::optional<std::string> MacroValue(const std::string& name, const std::string
   const model::ReplyHeader& reply = model::CurrentReplyHeader();
   const TemplateContext& context = Templates();
   const auto& packet = model::CurrentPacket();
-  const std::string from = platform::FieldText(h.from), to = platform::FieldText(h.to);
+  // Names and subject go into the text, which is in cells.
+  const std::string from = platform::DecodeEncodedWords(platform::FieldText(h.from));
+  const std::string to = platform::DecodeEncodedWords(platform::FieldText(h.to));
   const std::tm now = platform::BreakDown(platform::Now());
 
   if (name == "AT") return TagForFileName(context.areaTag, 8, true);
@@ -94,7 +97,7 @@ std::optional<std::string> MacroValue(const std::string& name, const std::string
   if (name == "MARK_PRINT") return MarkText(model::kMarkPrint, "Print");
   if (name == "MARK_DEL") return MarkText(model::kMarkDelete, "Del");
   if (name == "MSGNUM") return std::to_string(uint32_t(h.number));
-  if (name == "SUBJ") return platform::FieldText(h.subject);
+  if (name == "SUBJ") return platform::DecodeEncodedWords(platform::FieldText(h.subject));
   if (name == "DATE") return platform::FieldText(h.dateText);
   if (name == "RFROM") return reply.from;
   if (name == "RFFROM") return FirstWord(reply.from);

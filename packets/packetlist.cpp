@@ -282,6 +282,18 @@ void InsertPacketListEntry(std::vector<PacketListEntry>& list, PacketListEntry e
   list.insert(list.begin(), std::move(entry));
 }
 
+namespace {
+
+// The read marks a local base keeps beside its configuration file (that name + ".svd") are no packet.
+bool IsSavedMarksOfLocalBase(const std::string& dir, const std::string& name) {
+  constexpr std::string_view kSuffix = ".svd";
+  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  const std::string config = dir + name.substr(0, name.size() - kSuffix.size());
+  return DetectArchiver(config) == kArchiverLocalJam;
+}
+
+}  // namespace
+
 std::vector<PacketListEntry> CollectPacketListEntries(const std::string& dir) {
   const config::ConfigRecord& cfg = config::Cfg();
   const bool withDirectories = (cfg.packetFlags & config::kListDirectories) != 0;
@@ -298,6 +310,7 @@ std::vector<PacketListEntry> CollectPacketListEntries(const std::string& dir) {
     if (!file.isDirectory && !IsNumberedPacket(file.name) && !platform::MatchWildcards(file.name, patterns) &&
         DetectArchiver(dir + file.name) != kArchiverLocalJam)
       continue;
+    if (!file.isDirectory && IsSavedMarksOfLocalBase(dir, file.name)) continue;
     PacketListEntry entry = SplitPacketFileName(file.name);
     entry.fileTime = file.time;
     entry.fileSize = file.isDirectory ? -1 : int64_t(file.size);

@@ -2,9 +2,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "reader/readerloop.h"
 #include "ui/keybindings.h"
+
+namespace model {
+class MailPacket;
+}
 
 namespace reader {
 
@@ -20,6 +26,8 @@ ReaderAction RunReaderCommand(int number);
 
 // Commands kept in files of their own.
 ReaderAction ReplyCommand(ui::ReaderCommand command);
+// The newsgroups a follow-up to the shown article goes to.
+std::string FollowUpGroups(model::MailPacket& packet, uint32_t area);
 ReaderAction StealTagline(bool edit);
 
 }  // namespace reader

@@ -12,6 +12,7 @@
 #include "model/openpacket.h"
 #include "model/records.h"
 #include "packets/opening.h"
+#include "platform/encodedwords.h"
 #include "platform/endian.h"
 #include "reader/commands.h"
 #include "reader/header.h"
@@ -140,6 +141,12 @@ void TakeNewMessages() {
 
 }  // namespace
 
+std::string FollowUpGroups(model::MailPacket& packet, uint32_t area) {
+  // An article without a Newsgroups header came from the group it is filed in.
+  if (!packet.message.newsgroups.empty()) return packet.message.newsgroups;
+  return area >= 1 && area <= packet.facts.areaCount ? packet.GetAreaTitle(area) : std::string();
+}
+
 ReaderAction ReplyCommand(C command) {
   model::MailPacket* packet = model::CurrentPacket().get();
   if (!packet || !packets::EnsureRepliesLoaded()) return ReaderAction::Wait;
@@ -153,7 +160,7 @@ ReaderAction ReplyCommand(C command) {
   MessageEntryRequest request;
   request.replyTo = h.number;
   request.area = r.areaIndex;
-  request.subject = subject;
+  request.subject = platform::DecodedWhenAscii(subject);
   request.mode = 1;
   request.toUser = personal;
 
@@ -169,7 +176,7 @@ ReaderAction ReplyCommand(C command) {
 
   switch (command) {
     case C::Reply:
-      request.to = IsNewsgroup(*packet, r.areaIndex) ? packet->message.newsgroups : from;
+      request.to = IsNewsgroup(*packet, r.areaIndex) ? FollowUpGroups(*packet, r.areaIndex) : from;
       request.isPrivate = messagePrivate;
       ReplyInAnotherArea() = false;
       break;

@@ -140,6 +140,8 @@ TEST_F(TablesTest, HeaderFieldsOfUtf8BoardsBecomeCells) {
       {"", "P\x84iv", "Q\x84iv"},                               // code page 437 as it stands
       {"", "Plain", "Qlain"},
       {"LATIN1", "P\xC3\xA4", "Q\xC3\xA4"},                      // a chosen table decides
+      {"", "=?UTF-8?Q?P=C3=A4?= P", "P\x84 Q"},                // encoded words are cells already
+      {"LATIN1", "=?ISO-8859-1?Q?P=E4?= P\xE4", "P\x84 Q\xE4"},
   };
   platform::SetFieldText(Cfg().dataDir, dir.dir());
   for (const auto& c : cases) {

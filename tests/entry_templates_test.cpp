@@ -92,6 +92,15 @@ TEST_F(TemplatesTest, EveryMacroFamily) {
   for (const auto& c : cases) EXPECT_EQ(ExpandTemplate(c.text), c.expected) << c.text;
 }
 
+// An Internet board's encoded names and subject go into the text as the cells they stand for.
+TEST_F(TemplatesTest, EncodedWordsAreQuotedDecoded) {
+  model::MessageHeader& h = model::CurrentHeader();
+  platform::SetFieldText(h.from, "=?ISO-8859-1?Q?J=F6rg?= Smith");
+  platform::SetFieldText(h.to, "=?UTF-8?B?QW5u?=");
+  platform::SetFieldText(h.subject, "=?UTF-8?Q?P=C3=A4iv=C3=A4?=");
+  EXPECT_EQ(ExpandTemplate("@FROM@|@FFROM@|@TO@|@SUBJ@"), "J\x94rg Smith|J\x94rg|Ann|P\x84iv\x84");
+}
+
 // Signature and tagline file names are made with the tag macros, and the tag comes from the packet.
 TEST_F(TemplatesTest, TagMacrosNeverLeadIntoAnotherDirectory) {
   const struct {

@@ -136,6 +136,16 @@ TEST_F(HippoRepliesTest, EarlierReplyFileComesBackWithTheSameRepliesAndAreaChang
   EXPECT_EQ(ReplyFile(), first);
 }
 
+TEST_F(HippoRepliesTest, AnEarlierPostToAnAreaNotInTheTableKeepsItsArea) {
+  const std::string post = "Command: Post\r\nArea: A Much Longer Area Name Than A Tag\r\nSubject: Hi\r\nTo: All\r\n"
+                           "Lines: 1\r\nHello.\r\n";
+  WriteBytes(reply + "SUNRISE.hr", post);
+  OpenWithReplies(SampleHippoPacket());
+  ASSERT_EQ(packet->replies.count, 1u);
+  packet->SaveReplies();
+  EXPECT_EQ(ReplyFile(), post);
+}
+
 TEST_F(HippoRepliesTest, JoinWithoutRepliesGivesOnlyTheJoinCommand) {
   OpenWithReplies(SampleHippoPacket());
   SetChange(4, model::kAreaAdd);

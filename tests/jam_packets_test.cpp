@@ -2,6 +2,7 @@
 // without an archiver, closed without a reply packet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "packets/packetlist.h"
@@ -37,6 +38,18 @@ TEST_F(JamPacketsTest, ConfigurationFileIsListedWhateverItsName) {
   for (const packets::PacketListEntry& entry : packets::CollectPacketListEntries(Dir(config::Cfg().packetDir)))
     names.push_back(entry.FullName());
   EXPECT_EQ(names, std::vector<std::string>{"mybases.cfg"});
+}
+
+TEST_F(JamPacketsTest, SavedMarksBesideTheConfigurationAreNoPacket) {
+  platform::SetFieldText(config::Cfg().packetFilePatterns, "*.*");
+  WriteBytes(Download("mybases.cfg.svd"), "2 ECHO\n");
+  // Such a name beside no local base's configuration stays a packet.
+  WriteBytes(Download("other.svd"), "PK");
+  std::vector<std::string> names;
+  for (const packets::PacketListEntry& entry : packets::CollectPacketListEntries(Dir(config::Cfg().packetDir)))
+    names.push_back(entry.FullName());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"mybases.cfg", "other.svd"}));
 }
 
 TEST_F(JamPacketsTest, OpensWithoutArchiverAndClosesWithoutReplyPacket) {

@@ -96,7 +96,7 @@ TEST_F(SoupTest, HeadersComeFromTheIndexAndTextsHideTheirHeaderBlock) {
   EXPECT_STREQ(h.from, "anna@example.net (Anna Virtanen)");
   EXPECT_STREQ(h.to, "All");
   EXPECT_STREQ(h.subject, "Re: Readers compared") << "no RE: stripping";
-  EXPECT_STREQ(h.dateText, "Mon, 04 Jan 2027 10");
+  EXPECT_STREQ(h.dateText, "04 Jan 27 10:00:00");
   EXPECT_EQ(packet->GetMessageNumber(2), 2u);
   EXPECT_STREQ(packet->GetMessageTo(2), "All");
   EXPECT_STREQ(packet->GetMessageSubject(1), "Readers compared");

@@ -142,7 +142,8 @@ void HippoPacket::SaveReplies() {
       uint32_t count = 0;
       if (!ReadTextLines(platform::ResolvePath(model::ReplyTextPath(name)), lines, count)) continue;
       hippo::PostFields post;
-      post.area = GetAreaTitle(FindAreaByTag(FieldText(reply.areaTag).c_str()));
+      const uint32_t area = FindAreaByTag(FieldText(reply.areaTag).c_str());
+      post.area = area != 0 ? GetAreaTitle(area) : FieldText(reply.netAddress);
       const uint16_t attributes = reply.messageAttributes;
       post.destination = (attributes & model::kStoredNetmail) != 0;
       post.zone = reply.destZone, post.net = reply.destNet, post.node = reply.destNode, post.point = reply.destPoint;
@@ -234,6 +235,9 @@ bool HippoPacket::ImportReplyFile(const std::string& path) {
           SetFieldText(r.areaTag, FieldText(record->areaTag));
           r.areaFlags = uint16_t(record->areaFlags);
           r.networkType = record->networkType;
+        } else if (post) {
+          // An area the table lacks keeps its name where a Hippo reply has nothing else.
+          SetFieldText(r.netAddress, title);
         }
       } else if (platform::SameIgnoringAsciiCase(key, "To")) {
         SetFieldText(r.to, value);

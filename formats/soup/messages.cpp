@@ -5,6 +5,7 @@
 #include <new>
 
 #include "formats/soup/areas.h"
+#include "formats/soup/dates.h"
 #include "formats/soup/indexbuild.h"
 #include "formats/soup/soup.h"
 #include "formats/soup/souppacket.h"
@@ -54,7 +55,7 @@ void HeaderOfLine(std::string_view line, uint32_t n, uint16_t area, char indexLe
   if (!line.empty()) header.textOffset = uint32_t(std::min<uint64_t>(Number(f[0]), UINT32_MAX));
   if (f.size() > 1) SetFieldText(header.subject, f[1]);
   if (f.size() > 2) SetFieldText(header.from, f[2]);
-  if (f.size() > 3) SetFieldText(header.dateText, f[3]);
+  if (f.size() > 3) SetFieldText(header.dateText, soup::ShownDate(f[3]));
   uint64_t offset = header.textOffset, length = f.size() > lengthField ? Number(f[lengthField]) : 0;
   // A binary message's text follows its four length bytes.
   if (format == 'b' || format == 'B') offset += 4;
