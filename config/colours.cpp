@@ -43,7 +43,8 @@ ColourLoadFailure LoadColours(std::string& error, const std::string& fileName) {
     if (line->empty() || (*line)[0] == ';') continue;
     long fg = 0, bg = 0;
     if (!ParseColourLine(*line, fg, bg)) continue;
-    loaded[count++] = uint8_t((bg * 16 + fg) & 0xFF);
+    // Only the low byte counts; unsigned, so numbers past the range of long (strtol gives LONG_MAX) wrap.
+    loaded[count++] = uint8_t((uint64_t(bg) * 16 + uint64_t(fg)) & 0xFF);
   }
   if (count < kColourEntryCount) {
     error = "Corrupted color configuration file (lines missing)!";

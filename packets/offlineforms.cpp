@@ -74,7 +74,7 @@ constexpr bool DoorSettings::*kRowOptions[] = {&DoorSettings::hotKeys, &DoorSett
 constexpr const char* kTypeNames[] = {"None  ", "Door  ", "Reader", "Both  "};
 
 // The rows of the options window from top to bottom (row 14 stays empty).
-constexpr int kOptionRows[] = {10, 11, 12, 13, 15, 16};
+constexpr int kOptionRows[] = {kFirstOptionRow, 11, 12, 13, kPasswordRow, kTypeRow};
 constexpr int kOptionTexts[] = {221, 222, 223, 224, 225, 226};
 constexpr int kOptionCount = 6;
 

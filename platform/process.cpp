@@ -111,9 +111,14 @@ int SpawnAndWait(const std::string& file, const std::vector<std::string>& argv, 
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
+  // A program whose output is hidden could ask something no one sees (unzip wants a password for an
+  // encrypted member) and wait for ever: it reads nothing and has no terminal to open.
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    flags |= POSIX_SPAWN_SETSID;
   }
   // The child starts with default handling of the signals we ignore or catch, and nothing blocked.
   sigset_t defaults, empty;
@@ -123,7 +128,7 @@ int SpawnAndWait(const std::string& file, const std::vector<std::string>& argv, 
   sigemptyset(&empty);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &empty);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&attr, flags);
 
   pid_t pid = 0;
   int error = ::posix_spawn(&pid, file.c_str(), &actions, &attr, args.data(), environ);

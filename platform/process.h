@@ -18,7 +18,7 @@ std::vector<std::string> ExpandWildcardWords(const std::vector<std::string>& wor
 
 // Runs program (found on PATH unless it holds a '/') with the given argument text and waits for it.
 // The terminal is handed over before and taken back after. quiet sends standard output and error to
-// /dev/null. Returns the exit status, 127 when the program cannot be started.
+// /dev/null and takes standard input from there, in a session of its own without the terminal. Returns the exit status, 127 when the program cannot be started.
 int RunProgram(const std::string& program, const std::string& arguments, bool quiet);
 // Runs an argument vector as is (no splitting or wildcard expansion). A banner (the shell's "type exit to
 // return" line, code page 437 text) is shown in its PC attribute on the cleared terminal once it is

@@ -147,12 +147,14 @@ TEST(LanguageFile, TheShippedFilesNeedNoEnglishText) {
 TEST(ColourFile, ReadsEntriesAndSkipsOddLines) {
   TempDir dir;
   std::string content = "; colours\n15 1\n15 16\n7\n\nx 1\n 3 4\n";
-  for (int i = 2; i < 126; ++i) content += "7 0 ; entry\n";
+  for (int i = 2; i < 125; ++i) content += "7 0 ; entry\n";
+  content += "99999999999999999999 99999999999999999999\n";  // past long: the low byte of what strtol gives
   std::string error;
   ASSERT_EQ(LoadColours(error, Write(dir, "colors.cfg", content)), ColourLoadFailure::None);
   EXPECT_EQ(GetColour(ColourEntry::TitleBar), 0x1F);
   EXPECT_EQ(GetColour(ColourEntry::TitleClock), 0x0F);  // the background overflows out of the byte
   EXPECT_EQ(GetColour(ColourEntry::Background), 0x07);
+  EXPECT_EQ(GetColour(ColourEntry(125)), 0xEF);
 
   content = "15 1\n";
   EXPECT_EQ(LoadColours(error, Write(dir, "colors.cfg", content)), ColourLoadFailure::LinesMissing);

@@ -149,6 +149,13 @@ TEST_F(RunProgramTest, QuietSendsOutputToNull) {
   EXPECT_EQ(ReadAll(captured), "loud\nshown\n");
 }
 
+// A quiet program's questions would wait unseen: it reads nothing and cannot reach the terminal.
+TEST_F(RunProgramTest, QuietProgramsCannotWaitForAnAnswer) {
+  EXPECT_EQ(RunArgv({"/bin/sh", "-c", "read answer; exit 4"}, true), 4);
+  EXPECT_NE(RunArgv({"/bin/sh", "-c", "exec 3</dev/tty"}, true), 0);
+  EXPECT_EQ(RunArgv({"/bin/sh", "-c", "[ \"$(cut -d' ' -f6 /proc/$$/stat)\" -eq $$ ]"}, true), 0) << "a session of its own";
+}
+
 TEST_F(RunProgramTest, ExitStatusAndFailureToStart) {
   Write(dir.file("not-executable"), "#!/bin/sh\nexit 0\n");
   const struct {

@@ -8,6 +8,8 @@ shift || true
 
 packages=(build-essential cmake pkg-config libncurses-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           ccache tmux zip unzip arj lhasa jlha-utils unrar-free gnupg)
+# The fuzz build (-DCOR_FUZZ=ON) compiles with clang and links libFuzzer; nothing else needs them.
+case " $* " in *" -DCOR_FUZZ=ON "*) packages+=(clang libclang-rt-14-dev) ;; esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
