@@ -465,13 +465,16 @@ int main(int argc, char** argv) {
 
   // SOUP, OMEN and Hippo files with hostile names, counts at their extremes, and junk.
   {
+    // The builder writes plain names; AREAS then names the message files elsewhere.
     builders::SoupPacket names = SoupBase();
-    names.areas.push_back(builders::SoupAreaOf("../../escaped", "alt.escape", "un"));
-    names.areas.push_back(builders::SoupAreaOf("/tmp/corvalind-hostile/escaped", "alt.absolute", "un"));
-    names.areas.push_back(builders::SoupAreaOf("$(touch pwned)", "alt.shell", "un"));
-    names.areas.push_back(builders::SoupAreaOf("*", "alt.wildcard", "Bn"));
-    for (size_t i = 2; i < names.areas.size(); ++i) names.areas[i].messages = names.areas[0].messages;
-    save("soup-area-prefixes-hostile.SOU", Zip(Soup(names)));
+    for (const char* prefix : {"0000003", "0000004", "0000005", "0000006"}) {
+      names.areas.push_back(builders::SoupAreaOf(prefix, "alt.escape", "un"));
+      names.areas.back().messages = names.areas[0].messages;
+    }
+    save("soup-area-prefixes-hostile.SOU", Zip(Patched(Soup(names), "AREAS", [](std::string& s) {
+           const char* hostile[] = {"../../escaped", "/tmp/corvalind-hostile/escaped", "$(touch pwned)", "*"};
+           for (int i = 0; i < 4; ++i) s.replace(s.find("000000" + std::to_string(3 + i)), 7, hostile[i]);
+         })));
     save("soup-areas-junk.SOU", Zip(Patched(Soup(), "AREAS", [](std::string& s) { s = Junk(3000, 16); })));
     save("soup-areas-fields-extreme.SOU", Zip(Patched(Soup(), "AREAS", [](std::string& s) {
            s = "0000001\t" + std::string(5000, 'N') + "\tun\n0000002\t\t\n\t\t\t\t\n";
