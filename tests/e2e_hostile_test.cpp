@@ -74,7 +74,7 @@ const char* const kAnswers[] = {"Packet menu", "Error", "Corrupted mail packet",
 
 // Where names of the corpus would lead if they were followed.
 const char* const kEscapes[] = {"/tmp/corvalind-hostile", "/tmp/escaped.txt", "/tmp/corvalind-hostile-escaped",
-                                "/tmp/y", "/escaped.txt", "/tmp/ESCAPED"};
+                                "/tmp/y", "/escaped.txt", "/tmp/ESCAPED", "/tmp/escaped.IDX", "/tmp/escaped.MSG"};
 
 class HostilePacketTest : public ::testing::TestWithParam<std::string> {};
 

@@ -17,7 +17,10 @@
 
 #include "platform/process.h"
 #include "tools/builders/bluewave_builder.h"
+#include "tools/builders/hippo_builder.h"
+#include "tools/builders/omen_builder.h"
 #include "tools/builders/qwk_builder.h"
+#include "tools/builders/soup_builder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -194,6 +197,62 @@ std::string Junk(size_t n, unsigned seed) {
   std::string s(n, '\0');
   for (char& c : s) c = char(random());
   return s;
+}
+
+builders::SoupPacket SoupBase() {
+  builders::SoupArea news = builders::SoupAreaOf("0000001", "comp.test", "un");
+  builders::SoupMessage m;
+  m.from = "mallory@example.org";
+  m.subject = "Hello";
+  m.newsgroups = "comp.test";
+  m.body = "A message.\nSecond line.\n";
+  news.messages = {m, m};
+  builders::SoupArea mail = builders::SoupAreaOf("0000002", "Email", "bn");
+  m.to = "demo@example.com";
+  mail.messages = {m};
+  builders::SoupPacket p;
+  p.areas = {news, mail};
+  return p;
+}
+Files Soup(const builders::SoupPacket& p = SoupBase()) {
+  return Written([&](const std::string& dir) { return builders::WriteSoupPacket(p, dir); });
+}
+
+builders::OmenPacket OmenBase() {
+  builders::OmenPacket p;
+  p.systemName = "Hostile BBS";
+  p.sysop = "Hostile Sysop";
+  p.boards = {{1, 0x01 | 0x40, "General", "General"}, {2, 0x01 | 0x40, "Local", "Local"}};
+  builders::OmenMessage m;
+  m.board = 1;
+  m.boardName = "General";
+  m.from = "Mallory";
+  m.subject = "Hello";
+  m.text = "A message.\nSecond line.\n";
+  p.messages = {m, m};
+  p.bulletin = "\x1b[2JNews\r\n";
+  return p;
+}
+Files Omen(const builders::OmenPacket& p = OmenBase()) {
+  return Written([&](const std::string& dir) { return builders::WriteOmenPacket(p, dir); });
+}
+
+builders::HippoPacket HippoBase() {
+  builders::HippoPacket p;
+  builders::HippoInfo info;
+  info.system = "Hostile BBS";
+  info.sysop = "Hostile Sysop";
+  info.areas = {{"Main Board", "", "MEMBER, WRITE"}, {"Netmail", "NET, MAIL", "MEMBER, WRITE"}};
+  p.info = info;
+  builders::HippoMessage m;
+  m.from = "Mallory";
+  m.subject = "Hello";
+  m.text = "A message.\nSecond line.\n";
+  p.messages = {m, m};
+  return p;
+}
+Files Hippo(const builders::HippoPacket& p = HippoBase()) {
+  return Written([&](const std::string& dir) { return std::vector<std::string>{WriteHippoPacket(p, dir)}; });
 }
 
 }  // namespace
@@ -403,6 +462,97 @@ int main(int argc, char** argv) {
          for (int i = 0; i < 500; ++i) files.push_back({std::to_string(i) + ".NDX", std::string(5, char(i))});
          return files;
        }()));
+
+  // SOUP, OMEN and Hippo files with hostile names, counts at their extremes, and junk.
+  {
+    // The builder writes plain names; AREAS then names the message files elsewhere.
+    builders::SoupPacket names = SoupBase();
+    for (const char* prefix : {"0000003", "0000004", "0000005", "0000006"}) {
+      names.areas.push_back(builders::SoupAreaOf(prefix, "alt.escape", "un"));
+      names.areas.back().messages = names.areas[0].messages;
+    }
+    save("soup-area-prefixes-hostile.SOU", Zip(Patched(Soup(names), "AREAS", [](std::string& s) {
+           const char* hostile[] = {"../../escaped", "/tmp/corvalind-hostile/escaped", "$(touch pwned)", "*"};
+           for (int i = 0; i < 4; ++i) s.replace(s.find("000000" + std::to_string(3 + i)), 7, hostile[i]);
+         })));
+    save("soup-areas-junk.SOU", Zip(Patched(Soup(), "AREAS", [](std::string& s) { s = Junk(3000, 16); })));
+    save("soup-areas-fields-extreme.SOU", Zip(Patched(Soup(), "AREAS", [](std::string& s) {
+           s = "0000001\t" + std::string(5000, 'N') + "\tun\n0000002\t\t\n\t\t\t\t\n";
+           s += "0000001\tcomp.test\tzzzz\n";
+         })));
+    builders::SoupPacket lengths = SoupBase();
+    lengths.areas[1].messageFile = std::string("\xFF\xFF\xFF\xFF", 4) + "From: x\n\nbody\n";
+    lengths.areas[0].messageFile = "#! rnews 4294967295\nFrom: x\n\nbody\n#! rnews -5\n";
+    *lengths.areas[0].messageFile += "#! rnews 99999999999999999999\n";
+    save("soup-message-lengths-extreme.SOU", Zip(Soup(lengths)));
+    builders::SoupPacket index = SoupBase();
+    index.areas[0].encoding = "uc";
+    index.areas[0].indexFile = true;
+    Files indexed = Soup(index);
+    save("soup-index-offsets-extreme.SOU", Zip(Patched(indexed, ".IDX", [](std::string& s) {
+           s = std::string(24, '\xFF') + "\x7F\xFF\xFF\xFF" + Junk(200, 17);
+         })));
+    builders::SoupPacket text = SoupBase();
+    text.areas[0].messages[0].body = std::string(200000, 's');
+    text.areas[0].messages[1].body = Junk(50000, 18);
+    save("soup-text-without-line-ends.SOU", Zip(Soup(text)), true);
+    save("soup-missing-message-files.SOU", Zip({Soup()[0]}));
+  }
+  {
+    auto omenFile = [&](const char* name, const std::string& file, const std::function<void(std::string&)>& patch) {
+      save(name, Zip(Patched(Omen(), file, patch)));
+    };
+    omenFile("omen-system-junk.ZIP", "SYSTEMAB.BBS", [](std::string& s) { s = Junk(s.size(), 19); });
+    omenFile("omen-system-all-ff.ZIP", "SYSTEMAB.BBS", [](std::string& s) { Fill(s, 0, s.size(), '\xFF'); });
+    omenFile("omen-newmsg-junk.ZIP", "NEWMSGAB.TXT", [](std::string& s) {
+      s = Junk(20000, 20);
+      for (size_t at = 0; at < s.size(); at += 97) s[at] = char(1 + at % 3);
+    });
+    builders::OmenPacket numbers = OmenBase();
+    numbers.boards.push_back({65535, 0xFF, std::string(40, 'B'), std::string(300, 'L')});
+    numbers.boards.push_back({0, 0xFF, "Zero", "Zero"});
+    numbers.messages[0].number = 0xFFFFFFFF;
+    numbers.messages[0].replyTo = 0xFFFFFFFF;
+    numbers.messages[0].nextReply = 0x80000000;
+    numbers.messages[1].board = 12345;
+    numbers.messages[1].date = "99.99.99";
+    numbers.messages[1].time = "99:99";
+    save("omen-numbers-extreme.ZIP", Zip(Omen(numbers)));
+    builders::OmenPacket text = OmenBase();
+    text.messages[0].text = std::string(200000, 'o');
+    text.messages[1].text = Junk(50000, 21);
+    save("omen-text-without-line-ends.ZIP", Zip(Omen(text)), true);
+    builders::OmenPacket newFiles = OmenBase();
+    newFiles.newFiles = std::string(3000, '\x1b');
+    save("omen-file-names-hostile.ZIP", Zip(With(Omen(newFiles), {{"../../escaped.txt", "out"},
+                                                                  {"BULLETAB.BBS/../../escaped.txt", "out"}})));
+    Files all = Omen();
+    save("omen-only-newmsg.ZIP", Zip({*Find(all, "NEWMSGAB.TXT")}));
+  }
+  {
+    save("hippo-hd-junk.ZIP", Zip(Patched(Hippo(), ".hd", [](std::string& s) { s = Junk(20000, 22); })));
+    builders::HippoPacket lines = HippoBase();
+    lines.messages[0].claimedLines = 0xFFFFFFFF;
+    lines.messages[1].claimedLines = 0x80000000;
+    lines.messages[1].number = 0xFFFFFFFF;
+    lines.messages[1].reply = 0xFFFFFFFF;
+    lines.messages[1].date = "99999999999999";
+    lines.tail = "Command: Message\r\nLines: 99999999999999999999\r\n";
+    save("hippo-counts-extreme.ZIP", Zip(Hippo(lines)));
+    builders::HippoPacket areas = HippoBase();
+    areas.info->areas.push_back({"../../escaped", "NET, MAIL, PRIVATE, NOTAGLINE, JUNK", std::string(500, 'W')});
+    areas.info->areas.push_back({std::string(400, 'A'), "", ""});
+    for (int i = 0; i < 3000; ++i) areas.info->areas.push_back({"Dup", "NET", "MEMBER"});
+    areas.messages[0].area = "Nowhere";
+    areas.messages[1].area.reset();
+    areas.bulletins = {{0xFFFFFFFF, "x\n"}, {std::nullopt, std::string(5000, 'b')}};
+    save("hippo-areas-hostile.ZIP", Zip(Hippo(areas)));
+    builders::HippoPacket text = HippoBase();
+    text.messages[0].text = std::string(200000, 'h');
+    text.messages[1].text = Junk(50000, 23);
+    save("hippo-text-without-line-ends.ZIP", Zip(Hippo(text)), true);
+    save("hippo-hd-cut.ZIP", Zip(Patched(Hippo(), ".hd", [](std::string& s) { s.resize(s.size() * 2 / 3); })));
+  }
 
   // Junk behind every archiver's magic bytes, and no archive at all.
   save("junk-zip-magic.SU1", "PK\x03\x04" + Junk(4000, 11));
