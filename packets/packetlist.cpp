@@ -140,7 +140,7 @@ struct ListScreen {
     ui::PutText(49, y, number, GetColour(ColourEntry::PacketListMessages));
     std::snprintf(number, sizeof number, "%5u", unsigned(record.personalMessages));
     ui::PutText(55, y, number, GetColour(ColourEntry::PacketListPersonal));
-    std::snprintf(number, sizeof number, "%3d%%", int(record.percentRead));
+    std::snprintf(number, sizeof number, "%3d%%", std::min(int(record.percentRead), 100));  // a damaged record says more
     ui::PutText(61, y, number, GetColour(ColourEntry::PacketListPercent));
     ui::PutText(67, y, FormatLabel(record.packetType), GetColour(ColourEntry::PacketListFormat));
     ui::PutText(73, y, entry.replyExists ? "Yes" : "No ", GetColour(ColourEntry::PacketListReply));

@@ -1,6 +1,7 @@
 #include "packets/unpacking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 
 #include "config/colours.h"
@@ -63,7 +64,7 @@ UnpackOutcome UnpackPacket() {
 void ShowUnpackFailure(const std::string& packetFileName, const UnpackOutcome& outcome) {
   char reason[96];
   if (outcome.kind == UnpackOutcome::kTooLarge)
-    std::snprintf(reason, sizeof reason, "it unpacks to more than %lld MB, more than a packet of its size can hold",
+    std::snprintf(reason, sizeof reason, "it unpacks to more than %lld MB, more than a packet of its size holds",
                   static_cast<long long>(outcome.limit >> 20));
   else if (outcome.status == 127)
     std::snprintf(reason, sizeof reason, "no archiver for it could be started (see the archiver settings)");
@@ -74,7 +75,9 @@ void ShowUnpackFailure(const std::string& packetFileName, const UnpackOutcome& o
   std::string title = "Could not unpack " + packetFileName;
   if (int(title.size()) > room) title = title.substr(0, size_t(room - 1)) + char(175);
   const int c = s.columns / 2;
-  const int half = std::min(room, int(std::max<size_t>(title.size(), 68))) / 2 + 2;
+  // Wide enough for the longest line, within the screen.
+  const size_t widest = std::max({title.size(), std::strlen(reason), size_t(68)});
+  const int half = std::min(room, int(widest)) / 2 + 2;
   ui::ScreenGuard guard;
   ui::OpenWindow(c - half, 9, c + half, 16, config::GetColour(ColourEntry::ErrorFrame),
                  config::GetColour(ColourEntry::ErrorTitle), nullptr);

@@ -196,6 +196,16 @@ TEST_F(PacketListTest, RowsShowRecordStatisticsOrThePlaceholder) {
   EXPECT_EQ(RecordNames(), std::vector<std::string>{"mybbs.su1"});
 }
 
+// A damaged record's share of read messages past 100 shows as 100%.
+TEST_F(PacketListTest, ReadShareOfADamagedRecordIsAtMostAHundred) {
+  WriteFile(packets.file("MYBBS.SU1"), 40, kOlder);
+  PacketInfo mine = Record("MYBBS.SU1", 40);
+  mine.percentRead = 250;
+  AddRecords({mine});
+  RunUntilItWaits();
+  EXPECT_EQ(Seen(61, 6, 4), "100%");
+}
+
 TEST_F(PacketListTest, EscLeavesWithTheScreenPutBack) {
   WriteFile(packets.file("MYBBS.SU1"), 40);
   ui::PutText(10, 10, "behind", 0x07);

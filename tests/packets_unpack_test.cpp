@@ -74,6 +74,18 @@ TEST_F(UnpackTest, AnUnpackingThatFailsOpensNothingAndLeavesThePacketAsItWas) {
     OpenAndStayInMenu("MYBBS.SU1");
     EXPECT_TRUE(console().SawText("Could not unpack MYBBS.SU1"));
     EXPECT_FALSE(console().SawText("Corrupted mail packet"));
+    if (c.huge) {
+      // The reason stands inside the window's frame.
+      bool inside = false;
+      for (const std::string& screen : console().Screens()) {
+        const size_t at = screen.find("it unpacks to more than");
+        if (at == std::string::npos) continue;
+        const size_t end = screen.find('\n', at), start = screen.rfind('\n', at) + 1;
+        const std::string row = screen.substr(start, end - start);
+        inside = row.find("\u2502 ") < row.find("it unpacks") && row.rfind(" \u2502") > row.find("holds");
+      }
+      EXPECT_TRUE(inside);
+    }
     EXPECT_FALSE(model::CurrentPacket());
     EXPECT_TRUE(FilesIn(Dir(config::Cfg().workDir)).empty());
     EXPECT_FALSE(fs::exists(packets::RestartFilePath()));
