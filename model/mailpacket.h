@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "model/replies.h"
 #include "model/textlines.h"
+#include "platform/filewindow.h"
 #include "platform/files.h"
 
 namespace model {
@@ -226,6 +227,17 @@ class MailPacket {
   // blank), no display lines built: for reading every text once, as the search does. False when the text
   // is not read that way (a text loaded from a file, articles with header blocks) or cannot be read.
   bool ReadStoredText(std::string& text);
+  // The same through a window over the message file, kept by the caller for a walk over many texts: texts
+  // met in file order cost one mapping of the file per window instead of a read each. The window must not
+  // outlive the walk (the message file may change afterwards).
+  struct StoredTextWindow {
+    platform::FileWindow window;
+    const uint8_t* bytes = nullptr;
+    int64_t start = 0;
+    size_t length = 0;
+    bool toEnd = false;  // the window reaches the end of the file
+  };
+  bool ReadStoredText(std::string& text, StoredTextWindow& window);
 
   // The kind of line n of the loaded text (kLineText past its end).
   uint8_t GetLineKind(uint32_t n) const;

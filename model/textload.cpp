@@ -505,12 +505,22 @@ bool NamesUtf8(std::string_view text) {
 
 // A text is read as UTF-8 when its character-set line names UTF-8, or, while the preferences choose no
 // inbound table, when it is valid UTF-8 holding multi-byte sequences.
-bool IsUtf8Text(platform::File& file, uint64_t start, uint64_t end) {
+bool IsUtf8Text(TextState& window, platform::File& file, uint64_t start, uint64_t end) {
   constexpr uint64_t kLongestChecked = 1 << 20;  // a longer text is judged by its start
   end = std::min(end, start + kLongestChecked);
-  if (end <= start || !file.Seek(int64_t(start))) return false;
-  std::string text(size_t(end - start), '\0');
-  text.resize(file.Read(text.data(), text.size()));
+  if (end <= start) return false;
+  std::string read;
+  std::string_view text;
+  // A text that fits the text window is read into it, where the line builder then finds it.
+  if (end - start <= kTextWindowSize && FillTextWindow(window, file, start, end - start)) {
+    text = std::string_view(reinterpret_cast<const char*>(window.textBuffer.data()),
+                            size_t(window.textBufferLast - window.textBufferFirst) + 1);
+  } else {
+    if (!file.Seek(int64_t(start))) return false;
+    read.resize(size_t(end - start));
+    read.resize(file.Read(read.data(), read.size()));
+    text = read;
+  }
   if (NamesUtf8(text)) return true;
   if (config::Preferences().inboundTable[0] != 0) return false;
   platform::Utf8Check check;
@@ -537,7 +547,7 @@ bool MailPacket::LoadText() {
 
   const TextRules& rules = CurrentFormat().text;
   const uint64_t start = selection.textOffset, end = uint64_t(selection.textOffset) + selection.textLength;
-  message.utf8Text = IsUtf8Text(messageFile_, start, end);
+  message.utf8Text = IsUtf8Text(text_, messageFile_, start, end);
 
   if (rules.leadingBlank) {
     // A Blue Wave text starts with a blank that is not part of it; some boards leave it out, and a text

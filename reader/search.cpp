@@ -69,7 +69,7 @@ class StoredText : public SearchText {
     viaLines_ = false;
     split_.clear();
     splitDone_ = false;
-    if (!packet_.ReadStoredText(bytes_)) {
+    if (!packet_.ReadStoredText(bytes_, window_)) {
       viaLines_ = true;
       return lines_.Load();
     }
@@ -116,6 +116,7 @@ class StoredText : public SearchText {
   bool viaLines_ = false, splitDone_ = false;
   std::string bytes_;
   std::vector<std::string_view> split_;
+  model::MailPacket::StoredTextWindow window_;  // lives as long as the one search
 };
 
 // The dialog; true when F10 started the search.

@@ -143,6 +143,30 @@ bool SearchPattern::PieceIn(std::string_view text) const {
   return false;
 }
 
+bool SearchPattern::PieceIn(std::string_view text, std::string_view upper) const {
+  if (piece.empty()) return true;
+  const std::string_view in = ignoreCase ? upper : text;
+  return memmem(in.data(), in.size(), piece.data(), piece.size()) != nullptr;
+}
+
+void UpperCaseCopy(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  size_t i = 0;
+  // Eight bytes at a time: a byte below 0x80 from 'a' to 'z' loses its 0x20 bit.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    const uint64_t low = word & ~kHigh;
+    const uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit: at least 'a'
+    const uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit: past 'z'
+    const uint64_t lower = fromA & ~pastZ & ~word & kHigh;
+    word -= lower >> 2;
+    std::memcpy(out.data() + i, &word, 8);
+  }
+  for (; i < text.size(); ++i) out[i] = Fold(text[i], true);
+}
+
 SearchPattern MakePattern(std::string_view string, std::string_view options) {
   SearchPattern p;
   p.text = std::string(string);
@@ -211,8 +235,17 @@ bool MessageMatches(const std::vector<SearchPattern>& patterns, const MessageFie
   std::string_view whole;
   const bool quickLook = text.Whole(whole);
   std::vector<const SearchPattern*> body;
+  // The text in upper case once, for every pattern where case does not count.
+  thread_local std::string upper;
+  upper.clear();
+  if (quickLook)
+    for (const SearchPattern& p : patterns)
+      if (p.body && p.ignoreCase) {
+        UpperCaseCopy(whole, upper);
+        break;
+      }
   for (const SearchPattern& p : patterns)
-    if (p.body && (!quickLook || p.PieceIn(whole))) body.push_back(&p);
+    if (p.body && (!quickLook || p.PieceIn(whole, upper))) body.push_back(&p);
   if (body.empty()) return false;
   const uint32_t count = text.LineCount();
   for (uint32_t n = 1; n <= count; ++n) {

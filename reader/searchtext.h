@@ -42,8 +42,13 @@ struct SearchPattern {
   std::string piece;
   std::array<uint8_t, 256> skip{};
   bool PieceIn(std::string_view text) const;
+  // The same, given the text also with its ASCII letters in upper case (see UpperCaseCopy), for many
+  // patterns tried on one text.
+  bool PieceIn(std::string_view text, std::string_view upper) const;
 };
 SearchPattern MakePattern(std::string_view string, std::string_view options);
+// text with a..z in upper case, every other byte as it is, into out.
+void UpperCaseCopy(std::string_view text, std::string& out);
 
 // The non-empty strings of the search state as patterns.
 std::vector<SearchPattern> ActivePatterns();

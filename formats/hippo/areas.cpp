@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "config/colours.h"
 #include "config/configrecord.h"
@@ -188,22 +189,26 @@ int HippoPacket::SortHeaders(Reading& reading) {
   const std::string sorted = prefix_ + "id$";
   std::vector<uint32_t> next(reading.areas.size());
   for (size_t k = 0; k < next.size(); ++k) next[k] = reading.areas[k].first;
+  std::vector<uint8_t> personal(personal_.size());  // follows its headers to their new places
+  size_t from = 0;
   {
     platform::File out;
     if (!out.Open(sorted, "w+b") || !headerFile.Flush() || !headerFile.Seek(0)) return model::kOpenCannotCreate;
     std::vector<uint8_t> bytes(size_t(kHeaderWindowSize) * kHeaderSize);
     for (size_t got; (got = headerFile.Read(bytes.data(), bytes.size()) / kHeaderSize) > 0;) {
-      for (size_t i = 0; i < got; ++i) {
+      for (size_t i = 0; i < got; ++i, ++from) {
         model::MessageHeader header;
         platform::RecordFromBytes(header, bytes.data() + i * kHeaderSize);
         const uint32_t k = uint32_t(header.area) - 1;
         if (k >= next.size()) continue;
+        if (from < personal_.size() && next[k] < personal.size()) personal[next[k]] = personal_[from];
         const int64_t at = int64_t(next[k]++) * int64_t(kHeaderSize);
         if (!out.Seek(at) || !out.Write(bytes.data() + i * kHeaderSize, kHeaderSize)) return model::kOpenWriteFailed;
       }
     }
     if (!out.Flush()) return model::kOpenWriteFailed;
   }
+  personal_ = std::move(personal);
   headerFile.Close();
   if (!platform::RenameFile(sorted, path) || !headerFile.Open(path, "r+b")) return model::kOpenCannotCreate;
   return model::kOpenOk;

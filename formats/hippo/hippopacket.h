@@ -32,6 +32,8 @@ struct NamedArea {
 class HippoPacket : public model::MailPacket {
  public:
   static constexpr uint32_t kHeaderWindowSize = 64;
+  // Headers written at once while opening: few large writes.
+  static constexpr uint32_t kHeaderFlushCount = 256;
 
   HippoPacket() = default;
   ~HippoPacket() override;
@@ -99,6 +101,11 @@ class HippoPacket : public model::MailPacket {
   int64_t datSize_ = 0;
   uint32_t headerCount_ = 0;
   std::vector<model::MessageHeader> window_;
+  // By place in the header file: 1 for a message addressed to passUser_ or passAlias_, the names the
+  // opening compared with; not known when the board's "UserName" changed the name after some messages.
+  std::vector<uint8_t> personal_;
+  std::string passUser_, passAlias_;
+  bool personalKnown_ = false;
   uint32_t windowFirst_ = 1, windowLast_ = 0;  // global header numbers
 };
 

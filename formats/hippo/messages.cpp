@@ -97,6 +97,11 @@ const char* HippoPacket::GetMessageSubject(uint32_t n) {
 }
 
 bool HippoPacket::AddressedToUser(uint32_t n, std::string_view user, std::string_view alias) {
+  const uint64_t g = uint64_t(selection.firstMessage) + n;  // 1-based place in the header file
+  if (personalKnown_ && user == passUser_ && alias == passAlias_ && n != 0 && g <= personal_.size()) {
+    const model::AreaIndexRecord* index = GetIndexRecord(selection.currentIndex);
+    return index && n <= index->messageCount && g <= headerCount_ && personal_[g - 1] != 0;
+  }
   const model::MessageHeader* found = FetchHeader(n);
   return found && model::IsUserOrAlias(platform::FieldText(found->to), user, alias);
 }

@@ -100,8 +100,11 @@ int HippoPacket::Open(const std::string& pathPrefix) {
   reading.savedPath = FieldText(config::Cfg().dataDir) + model::PacketState().packetBaseName + ".inf";
   reading.savedKnown = platform::IsPlainFileName(model::PacketState().packetBaseName + ".inf") &&
                        platform::FileSize(reading.savedPath) >= int64_t(model::kPacketInfoSize);
+  passUser_ = FieldText(facts.userName);
+  passAlias_ = FieldText(facts.aliasName);
+  personalKnown_ = true;
   try {
-    reading.headers.reserve(kHeaderWindowSize);
+    reading.headers.reserve(kHeaderFlushCount);
     window_.assign(kHeaderWindowSize, model::MessageHeader{});
   } catch (const std::bad_alloc&) {
     return model::kOpenNoMemory;
@@ -184,7 +187,7 @@ void HippoPacket::CopyLines(Reading& reading, uint32_t count, platform::File* ou
 void HippoPacket::ReadMessage(Reading& reading) {
   model::MessageHeader h{};
   SetFieldText(h.to, "All");
-  std::string area;
+  std::string& area = reading.areaName;
   bool hasArea = false;
   auto take = [&](std::string_view key, std::string_view value) {
     if (IsKey(key, "To")) SetFieldText(h.to, value);
@@ -197,7 +200,7 @@ void HippoPacket::ReadMessage(Reading& reading) {
     else if (IsKey(key, "Date")) SetFieldText(h.dateText, hippo::DateText(value));
     else if (IsKey(key, "Area")) {
       // Compared as the area table keeps titles.
-      area = std::string(value.substr(0, sizeof(model::AreaRecord::areaTitle) - 1));
+      area.assign(value.substr(0, sizeof(model::AreaRecord::areaTitle) - 1));
       hasArea = true;
     }
   };
@@ -216,9 +219,12 @@ void HippoPacket::ReadMessage(Reading& reading) {
   reading.lastArea = number;
   h.area = uint16_t(std::min<uint32_t>(number, 0xFFFF));
   ++named.messages;
-  const std::string to = platform::UpperAscii(FieldText(h.to));
-  if ((!reading.user.empty() && to == reading.user) || (!reading.alias.empty() && to == reading.alias))
+  const std::string_view to(h.to, strnlen(h.to, sizeof h.to));
+  if ((!reading.user.empty() && platform::SameIgnoringAsciiCase(to, reading.user)) ||
+      (!reading.alias.empty() && platform::SameIgnoringAsciiCase(to, reading.alias)))
     ++named.personal;
+  // The flags file asks the same of every message with the names as they stand after the opening.
+  personal_.push_back(model::IsUserOrAlias(to, passUser_, passAlias_) ? 1 : 0);
 
   uint64_t bytes = 0;
   const uint64_t start = reading.datSize;
@@ -229,13 +235,14 @@ void HippoPacket::ReadMessage(Reading& reading) {
   h.textLength = start + bytes <= UINT32_MAX ? uint32_t(bytes) : 0;
   reading.headers.push_back(h);
   ++reading.stored;
-  if (reading.headers.size() >= kHeaderWindowSize) reading.written = FlushHeaders(reading) && reading.written;
+  if (reading.headers.size() >= kHeaderFlushCount) reading.written = FlushHeaders(reading) && reading.written;
   if (reading.stored % kMessageProgressStep == 0) reading.messageProgress.Show(25, reading.stored);
 }
 
 bool HippoPacket::FlushHeaders(Reading& reading) {
   if (reading.headers.empty()) return true;
-  std::vector<uint8_t> bytes(reading.headers.size() * sizeof(model::MessageHeader));
+  std::vector<uint8_t>& bytes = reading.headerBytes;
+  bytes.resize(reading.headers.size() * sizeof(model::MessageHeader));
   for (size_t i = 0; i < reading.headers.size(); ++i)
     platform::RecordToBytes(reading.headers[i], bytes.data() + i * sizeof(model::MessageHeader));
   reading.headers.clear();
@@ -253,6 +260,9 @@ void HippoPacket::ReadInfo(Reading& reading) {
     } else if (IsKey(key, "UserName")) {
       SetFieldText(facts.userName, value);
       reading.user = platform::UpperAscii(FieldText(facts.userName));
+      // Messages before it were compared with the old name: the flags file then reads their headers back.
+      if (reading.stored > 0 && FieldText(facts.userName) != passUser_) personalKnown_ = false;
+      passUser_ = FieldText(facts.userName);
     } else if (IsKey(key, "Address")) {
       if (reading.firstAddress.empty()) {
         const std::string_view trimmed = platform::Trimmed(value);
@@ -335,6 +345,8 @@ void HippoPacket::Close() {
   IndexFile().Close();
   MessageFile().Close();
   window_ = {};
+  personal_ = {};
+  personalKnown_ = false;
   windowFirst_ = 1;
   windowLast_ = 0;
   headerCount_ = 0;

@@ -39,6 +39,8 @@ struct HippoPacket::Reading {
   bool written = true;
   uint64_t datSize = 0;
   std::vector<model::MessageHeader> headers;  // on their way to the header file
+  std::vector<uint8_t> headerBytes;           // their bytes, the buffer kept from one flush to the next
+  std::string areaName;                       // the message's "Area:", its buffer kept for the next
   uint32_t stored = 0;                        // headers stored
 
   std::vector<hippo::NamedArea> areas;  // made-up area k + 1 is areas[k]

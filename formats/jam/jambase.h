@@ -94,6 +94,8 @@ class JamBase : public model::MailPacket {
   void ReadSubfields(std::initializer_list<Wanted> wanted);
   // length bytes of the .jhr at an offset, through the header window; false when they are not all there.
   bool ReadHeaderBytes(int64_t at, void* out, size_t length);
+  // The .jdx record at a 1-based position, through the index window; false when the file does not hold it.
+  bool ReadIndexRecord(uint32_t position, uint8_t (&record)[sizeof(jam::IndexRecord)]);
   bool AddressedToMe();
 
   // The Saved flags of our own file.
@@ -124,9 +126,14 @@ class JamBase : public model::MailPacket {
   LastReadState lastRead_;
   int64_t flagged_ = -1;  // the highest message shown as read since the area was selected
 
-  std::array<uint8_t, 4096> window_{};
+  // Windows over the .jhr and the .jdx: a walk over the messages reads each file in large pieces.
+  static constexpr size_t kHeaderWindow = 1 << 16;
+  static constexpr uint32_t kIndexWindowRecords = 8192;
+  std::vector<uint8_t> window_;
   int64_t windowStart_ = 0;
   size_t windowLength_ = 0;
+  std::vector<uint8_t> indexWindow_;
+  uint32_t indexFirst_ = 0, indexCount_ = 0;  // 1-based .jdx position of its first record, records held
   uint32_t held_ = 0;  // the message whose .jdx record and header are held; 0 none
   uint32_t heldOffset_ = 0;
   jam::IndexRecord heldIndex_{};

@@ -66,6 +66,7 @@ void JamBase::CloseAreaFiles() {
   filesTried_ = filesOpen_ = false;
   held_ = selected_ = 0;
   windowLength_ = 0;
+  indexCount_ = 0;
   scan_ = {};
   lastRead_ = {};
 }
@@ -117,7 +118,7 @@ bool JamBase::ReadHeader(uint32_t n) {
   const uint32_t position = IndexPosition(n);
   if (position == 0) return false;
   uint8_t index[sizeof(jam::IndexRecord)], header[sizeof(jam::MessageHeader)];
-  if (!jdx_.Seek(int64_t(position - 1) * 8) || !jdx_.ReadExact(index, sizeof index)) return false;
+  if (!ReadIndexRecord(position, index)) return false;
   platform::RecordFromBytes(heldIndex_, index);
   const uint32_t offset = heldIndex_.hdrOffset;
   if (offset == jam::kRemoved || int64_t(offset) + int64_t(sizeof header) > jhrSize_) return false;
@@ -155,17 +156,40 @@ void JamBase::ReadSubfields(std::initializer_list<Wanted> wanted) {
 
 bool JamBase::ReadHeaderBytes(int64_t at, void* out, size_t length) {
   if (at < 0 || at + int64_t(length) > jhrSize_) return false;
-  if (length > window_.size()) return jhr_.Seek(at) && jhr_.ReadExact(out, length);
+  if (length > kHeaderWindow) return jhr_.Seek(at) && jhr_.ReadExact(out, length);
   // Headers and their subfields are read through one window of the .jhr, so a walk of them costs one
   // read of the file for many headers.
   if (at < windowStart_ || at + int64_t(length) > windowStart_ + int64_t(windowLength_)) {
+    const bool backwards = windowLength_ > 0 && at < windowStart_;
     windowLength_ = 0;
-    if (!jhr_.Seek(at)) return false;
+    if (window_.size() != kHeaderWindow) window_.resize(kHeaderWindow);
+    // A walk backwards finds the headers before this one in the window too.
+    const int64_t start = backwards ? std::max<int64_t>(0, at + int64_t(length) - int64_t(kHeaderWindow)) : at;
+    if (!jhr_.Seek(start)) return false;
     windowLength_ = jhr_.Read(window_.data(), window_.size());
-    windowStart_ = at;
-    if (windowLength_ < length) return false;
+    windowStart_ = start;
+    if (at + int64_t(length) > windowStart_ + int64_t(windowLength_)) return false;
   }
   std::memcpy(out, window_.data() + (at - windowStart_), length);
+  return true;
+}
+
+bool JamBase::ReadIndexRecord(uint32_t position, uint8_t (&record)[sizeof(jam::IndexRecord)]) {
+  constexpr size_t kRecord = sizeof(jam::IndexRecord);
+  if (position == 0) return false;
+  if (position < indexFirst_ || position - indexFirst_ >= indexCount_) {
+    const bool backwards = indexCount_ > 0 && position < indexFirst_;
+    indexCount_ = 0;
+    if (indexWindow_.size() != kIndexWindowRecords * kRecord) indexWindow_.resize(kIndexWindowRecords * kRecord);
+    const uint32_t first = backwards && position > kIndexWindowRecords ? position - kIndexWindowRecords + 1
+                           : backwards                               ? 1
+                                                                     : position;
+    if (!jdx_.Seek(int64_t(first - 1) * int64_t(kRecord))) return false;
+    indexCount_ = uint32_t(jdx_.Read(indexWindow_.data(), indexWindow_.size()) / kRecord);
+    indexFirst_ = first;
+    if (position - indexFirst_ >= indexCount_) return false;
+  }
+  std::memcpy(record, indexWindow_.data() + size_t(position - indexFirst_) * kRecord, kRecord);
   return true;
 }
 
