@@ -71,6 +71,7 @@ constexpr PacketFormat JamRow() {
   f.typeCode = kJam;
   f.shortName = "JAM";
   f.macroName = "JAM";
+  f.hostInfoVersion = 250;  // the set's information file in dataDir, which no board sends
   f.detect = IsLocalJamBase;
   f.create = CreateJamBase;
   f.openPrefix = JamPrefix;

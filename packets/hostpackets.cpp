@@ -75,6 +75,8 @@ std::vector<HostInfoEntry> CollectHostPackets(bool markIniFiles) {
     uint8_t block[model::kPacketInfoSize];
     platform::File in(dataDir + file.name, "rb");
     if (!in || !in.ReadExact(block, sizeof block)) continue;
+    // A set of local bases has no reply packet to build; its settings are still a board's.
+    if (!markIniFiles && formats::FormatOfHostInfo(block[0]).localBase) continue;
     HostInfoEntry entry;
     entry.hostType = block[0];
     entry.baseName = platform::UpperAscii(file.name.substr(0, file.name.rfind('.')));

@@ -48,6 +48,7 @@ TEST_F(HostPacketsTest, CollectsCompleteHostFilesSortedAndMarked) {
   Host("hip.inf", 254, "Hippo");
   Host("short.inf", 1, "Short", 1229);
   Host("packets.inf", 1, "not a board");
+  Host("localjam.inf", 250, "Local bases");  // no reply packet to build, but settings of its own
   Touch(replies.file("zbbs.NEW"));
   Touch(replies.file("returnab.zip"));
   Touch(data.file("ABBS.ini"));
@@ -75,10 +76,11 @@ TEST_F(HostPacketsTest, CollectsCompleteHostFilesSortedAndMarked) {
     EXPECT_EQ(HostReplyPacketName(entries[i]), expected[i].reply);
   }
   std::vector<HostInfoEntry> byIni = CollectHostPackets(true);
-  ASSERT_EQ(byIni.size(), 4u);
+  ASSERT_EQ(byIni.size(), 5u);
   EXPECT_TRUE(byIni[1].mark);
   EXPECT_FALSE(byIni[0].mark);
-  EXPECT_FALSE(byIni[3].mark);
+  EXPECT_EQ(byIni[3].baseName, "LOCALJAM");
+  EXPECT_FALSE(byIni[4].mark);
 }
 
 TEST_F(HostPacketsTest, ListShowsTheBoardsAndReturnsTheChosenName) {
