@@ -6,6 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
+cmake --build "$build" >/dev/null
 cmake --build "$build" --target package >/dev/null
 deb=$(ls "$build"/cor386_*.deb)
 export DEBIAN_FRONTEND=noninteractive
