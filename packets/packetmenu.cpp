@@ -68,6 +68,11 @@ void DrawInfoWindow() {
 
 std::string PacketTitleText() { return model::ExpandTemplateText(platform::FieldText(config::Cfg().titleTemplate)); }
 
+void WarnWithoutInternetAddress() {
+  if (model::CurrentFormat().internetAreas && platform::FieldText(config::Cfg().internetAddress).empty())
+    ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
+}
+
 void DrawBoardRows() {
   const model::MailPacket* packet = model::CurrentPacket().get();
   const ui::ScreenState& s = ui::Screen();
@@ -125,18 +130,14 @@ void RunPacketMenu() {
   Session().titleText = PacketTitleText();
   DrawMenuScreen(menu, bar);
   ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
-  if (model::CurrentFormat().internetAreas && platform::FieldText(config::Cfg().internetAddress).empty())
-    ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
+  WarnWithoutInternetAddress();
 
   for (;;) {
     // Each coming back to the menu takes the board's preferences and its two translation tables.
     config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
     config::LoadTablesFromPreferences();
     DrawMenu(menu, bar);
-    MenuKey what;
-    do {
-      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
-    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+    const MenuKey what = ReadMenuChoice(menu, bar);
     if (what == MenuKey::Escape && bar != kClose) {
       menu.Unmark(bar);
       bar = kClose;

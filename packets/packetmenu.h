@@ -12,6 +12,8 @@ void RunPacketMenu();
 std::string PacketTitleText();
 // The board's two bottom rows: "BBS   :" and "Sysop :" with the open packet's names.
 void DrawBoardRows();
+// The error box telling that Internet areas need the user's address, when the format has them and it is empty.
+void WarnWithoutInternetAddress();
 
 // "Write a new message": message entry stands above the packet manager, so start-up hands it in here.
 // Until it is set the entry leads back to the menu.

@@ -184,16 +184,12 @@ void RunBuildMenu() {
   Session().titleText = PacketTitleText();
   DrawMenuScreen(menu, bar);
   ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
-  if (model::CurrentFormat().internetAreas && platform::FieldText(config::Cfg().internetAddress).empty())
-    ui::ErrorBox("Your internet address is empty, set it from setup -> string settings");
+  WarnWithoutInternetAddress();
   for (;;) {
     config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
     config::LoadTablesFromPreferences();
     DrawMenu(menu, bar);
-    MenuKey what;
-    do {
-      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
-    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+    const MenuKey what = ReadMenuChoice(menu, bar);
     if (what == MenuKey::Escape) {
       menu.Unmark(bar);
       bar = kFinish;

@@ -60,6 +60,14 @@ TextMenu WindowTextMenu(int first, int last, int row, int column, int barLeft, i
   return menu;
 }
 
+MenuKey ReadMenuChoice(TextMenu& menu, int& bar) {
+  MenuKey what;
+  do {
+    what = HandleMenuKey(menu, bar, ui::ReadFullKey());
+  } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+  return what;
+}
+
 MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key) {
   int count = menu.Count();
   if (key.Extended()) {
@@ -111,10 +119,7 @@ void RunWindowMenu(int first, int last, const std::function<bool(int entry)>& ch
   guard.Redraw(draw);
   for (;;) {
     draw();
-    MenuKey what;
-    do {
-      what = HandleMenuKey(menu, bar, ui::ReadFullKey());
-    } while (what != MenuKey::Chosen && what != MenuKey::Escape);
+    const MenuKey what = ReadMenuChoice(menu, bar);
     if (what == MenuKey::Escape || !choose(bar)) return;
   }
 }

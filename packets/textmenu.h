@@ -43,6 +43,8 @@ enum class MenuKey { None, Moved, Chosen, Escape };
 // whether an entry was chosen (Enter or a hot letter; then bar is that entry) or Esc pressed. The bar is
 // redrawn on moves.
 MenuKey HandleMenuKey(TextMenu& menu, int& bar, const ui::Key& key);
+// Reads keys until an entry is chosen (Chosen) or the menu is left (Escape).
+MenuKey ReadMenuChoice(TextMenu& menu, int& bar);
 
 // The menus of the offline configuration: a window from column 5, row 14 holding language texts first to
 // last with their hot letters. Each chosen entry (0 for the first) is handed to choose, and the menu
