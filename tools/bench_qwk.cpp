@@ -26,10 +26,15 @@
 #include "model/mailpacket.h"
 #include "model/openpacket.h"
 #include "platform/files.h"
+#include "tools/builders/benchmeter.h"
 #include "tools/builders/bench_packets.h"
 #include "tools/builders/qwk_builder.h"
 
 namespace {
+
+using builders::StatusKb;
+using builders::BytesRead;
+using builders::ResetPeak;
 
 constexpr int kSizes[] = {10000, 100000};
 
@@ -70,37 +75,6 @@ void UsePacket(int messages) {
   platform::SetFieldText(config::Cfg().workDir, current->work);
   platform::SetFieldText(config::Cfg().dataDir, (current->root / "data").string() + "/");
   formats::UsePacketFormat(formats::kQwk);
-}
-
-long StatusKb(const char* key) {
-  long value = 0;
-  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, key, n) == 0) value = std::atol(line + n);
-    std::fclose(f);
-  }
-  return value;
-}
-
-long long BytesRead() {
-  long long value = 0;
-  if (std::FILE* f = std::fopen("/proc/self/io", "r")) {
-    char line[128];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "rchar:", 6) == 0) value = std::atoll(line + 6);
-    std::fclose(f);
-  }
-  return value;
-}
-
-// Lets the peak resident size start again from the current one.
-void ResetPeak() {
-  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
 }
 
 void RemoveIndexFiles() {

@@ -23,9 +23,13 @@
 #include "platform/files.h"
 #include "reader/search.h"
 #include "reader/searchtext.h"
+#include "tools/builders/benchmeter.h"
 #include "tools/builders/bench_packets.h"
 
 namespace {
+
+using builders::StatusKb;
+using builders::ResetPeak;
 
 struct BenchPacket {
   std::filesystem::path root;
@@ -51,24 +55,6 @@ void Use(const BenchPacket& b) {
   platform::SetFieldText(config::Cfg().dataDir, (b.root / "data").string() + "/");
   formats::UsePacketFormat(b.format);
   model::PacketState().packetBaseName = "BENCH";
-}
-
-long StatusKb(const char* key) {
-  long value = 0;
-  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, key, n) == 0) value = std::atol(line + n);
-    std::fclose(f);
-  }
-  return value;
-}
-void ResetPeak() {
-  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
 }
 
 void Search(benchmark::State& state, BenchPacket& b, bool wholeWords) {
