@@ -42,7 +42,7 @@ run_one() {
   local corpus=$out/corpus/$family seeds=$out/seeds/$family findings=$out/findings/$family
   mkdir -p "$corpus" "$findings" "$out/logs"
   rm -rf "$seeds"
-  local args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=1024 -max_len=65536 -print_final_stats=1
+  local args=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=65536 -print_final_stats=1
               -artifact_prefix="$findings/")
   [ -f "$here/tests/fuzz/dict/$family.dict" ] && args+=(-dict="$here/tests/fuzz/dict/$family.dict")
   local dirs=("$corpus" "$seeds")
