@@ -16,6 +16,8 @@ using platform::SetFieldText;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
+using testsupport::ReadBytes;
+
 namespace {
 
 enum class Pair { No, Yes, Default };
@@ -52,11 +54,6 @@ void SetText(PreferenceRecord& r, char (&field)[N], uint32_t bit, const char* te
 }
 
 std::string Bytes(const PreferenceRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 PreferenceRecord RecordOf(const std::string& bytes, size_t index) {
   PreferenceRecord r;
@@ -342,10 +339,10 @@ TEST_F(PreferencesTest, PacketNamesThatAreNotPlainNamesCountAsMissing) {
     ApplyPreferences(name, "AREA");
     EXPECT_EQ(FieldText(Preferences().signatureFile), "home.sig") << name;
   }
-  const std::string before = ReadAll(dir.file("EVIL.ini"));
+  const std::string before = ReadBytes(dir.file("EVIL.ini"));
   EXPECT_FALSE(SavePreferences(2, "../EVIL", "", defaults));
   EXPECT_FALSE(SavePreferences(3, "../NEW", "AREA", defaults));
-  EXPECT_EQ(ReadAll(dir.file("EVIL.ini")), before);
+  EXPECT_EQ(ReadBytes(dir.file("EVIL.ini")), before);
   EXPECT_FALSE(fs::exists(dir.file("NEW.ini")));
 }
 
@@ -360,7 +357,7 @@ TEST_F(PreferencesTest, SavingEachLevelReadsBack) {
   PreferenceRecord area = Deferring();
   SetText(area, area.signatureFile, 0x20, "echo.sig", true);
   ASSERT_TRUE(SavePreferences(3, "MYBBS", "ECHO", area));
-  std::string bytes = ReadAll(dir.file("MYBBS.ini"));
+  std::string bytes = ReadBytes(dir.file("MYBBS.ini"));
   ASSERT_EQ(bytes.size(), 2048u);
   PreferenceRecord first = defaults;
   MakeAllDefault(first);

@@ -12,12 +12,9 @@ using namespace config;
 using testsupport::ScopedCwd;
 using testsupport::TempDir;
 
-namespace {
+using testsupport::ReadBytes;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
 std::string Field(const std::string& bytes, size_t offset, size_t width) {
   std::string field = bytes.substr(offset, width);
@@ -34,7 +31,7 @@ class ConfigFileTest : public testsupport::ProgramTest {
 TEST_F(ConfigFileTest, MissingFileIsCreatedWithDefaultsAtTheirOffsets) {
   ScopedCwd cwd(dir.path());
   EXPECT_TRUE(LoadConfig());
-  std::string bytes = ReadAll(dir.file("CorDOS.CFG"));
+  std::string bytes = ReadBytes(dir.file("CorDOS.CFG"));
   ASSERT_EQ(bytes.size(), 11362u);
 
   const std::string start = dir.dir();
@@ -80,7 +77,7 @@ TEST_F(ConfigFileTest, ShortFileIsReplacedAndLongFileIsCut) {
   EXPECT_TRUE(LoadConfig());
   EXPECT_EQ(std::filesystem::file_size(dir.file("CorDOS.CFG")), 11362u);
 
-  std::string record = ReadAll(dir.file("CorDOS.CFG"));
+  std::string record = ReadBytes(dir.file("CorDOS.CFG"));
   record[1] = 'Q';  // user name
   std::ofstream(dir.file("CorDOS.CFG"), std::ios::binary) << record << "trailing bytes";
   EXPECT_FALSE(LoadConfig());
@@ -96,7 +93,7 @@ TEST_F(ConfigFileTest, OtherFileNameIsReadAndSaved) {
   platform::SetFieldText(Cfg().userName, "Sysop Sam");
   SaveConfig();
   EXPECT_FALSE(std::filesystem::exists(dir.file("CorDOS.CFG")));
-  std::string bytes = ReadAll(dir.file("other.cfg"));
+  std::string bytes = ReadBytes(dir.file("other.cfg"));
   EXPECT_EQ(uint8_t(bytes[0]), 1);  // saved marker
   EXPECT_EQ(Field(bytes, 1, 36), "Sysop Sam");
 

@@ -15,16 +15,13 @@ namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
 
+using testsupport::ReadBytes;
+
 namespace {
 
 std::string Distribution(const std::string& name) { return std::string(COR_BINARY_DIR) + "/distribution/" + name; }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Shipped(const std::string& name) { return ReadFile(testsupport::SourcePath("data/" + name)); }
+std::string Shipped(const std::string& name) { return ReadBytes(testsupport::SourcePath("data/" + name)); }
 
 // A program run with HOME set to home.
 std::vector<std::string> WithHome(const TempDir& home, const std::string& program) {
@@ -58,8 +55,8 @@ TEST(WholeInstaller, NewDirectoryWithFinnishThenTheReaderStartsThere) {
     EXPECT_EQ(tmux.WaitForExit(), 0);
     EXPECT_TRUE(tmux.WaitFor("Installation successful.")) << tmux.Screen();
   }
-  EXPECT_EQ(ReadFile(dir + "/language.dat"), Shipped("language.fin"));
-  EXPECT_EQ(ReadFile(dir + "/colors.cfg"), Shipped("colors.cfg"));
+  EXPECT_EQ(ReadBytes(dir + "/language.dat"), Shipped("language.fin"));
+  EXPECT_EQ(ReadBytes(dir + "/colors.cfg"), Shipped("colors.cfg"));
   for (const char* name : {"README.md", "userguide.txt", "language.eng", "readmsg.kbd"})
     EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
 
@@ -101,8 +98,8 @@ TEST(WholeInstaller, AgainOverAnInstallationKeepsCurrentFilesAndBacksUpOutdatedO
     EXPECT_TRUE(tmux.WaitFor("Installation successful.")) << tmux.Screen();
     EXPECT_EQ(tmux.Screen().find("Language file to use?"), std::string::npos);
   }
-  EXPECT_EQ(ReadFile(dir + "/colors.cfg"), myColours);
-  EXPECT_EQ(ReadFile(dir + "/language.dat"), Shipped("language.fin"));
+  EXPECT_EQ(ReadBytes(dir + "/colors.cfg"), myColours);
+  EXPECT_EQ(ReadBytes(dir + "/language.dat"), Shipped("language.fin"));
 
   // An outdated language file is kept as language.bak, and the question comes.
   std::ofstream(dir + "/language.dat", std::ios::binary) << "; old\r\nonly one text\r\n";
@@ -116,8 +113,8 @@ TEST(WholeInstaller, AgainOverAnInstallationKeepsCurrentFilesAndBacksUpOutdatedO
     tmux.Keys("Enter");
     EXPECT_EQ(tmux.WaitForExit(), 0);
   }
-  EXPECT_EQ(ReadFile(dir + "/language.bak"), "; old\r\nonly one text\r\n");
-  EXPECT_EQ(ReadFile(dir + "/language.dat"), Shipped("language.eng"));
+  EXPECT_EQ(ReadBytes(dir + "/language.bak"), "; old\r\nonly one text\r\n");
+  EXPECT_EQ(ReadBytes(dir + "/language.dat"), Shipped("language.eng"));
 }
 
 TEST(WholeInstaller, DirectoryThatCannotBeCreatedShowsTheRetryWindow) {
@@ -157,7 +154,7 @@ TEST(WholeInstaller, DirectoryThatCannotBeCreatedShowsTheRetryWindow) {
     ASSERT_TRUE(tmux.WaitFor("Language file to use?")) << c.name << tmux.Screen();
     tmux.Keys("Enter");
     EXPECT_EQ(tmux.WaitForExit(), 0) << c.name;
-    EXPECT_EQ(ReadFile(good + "/language.dat"), Shipped("language.eng")) << c.name;
+    EXPECT_EQ(ReadBytes(good + "/language.dat"), Shipped("language.eng")) << c.name;
     EXPECT_FALSE(fs::exists(blocked)) << c.name;
   }
 }
@@ -202,7 +199,7 @@ TEST(WholeInstaller, PrefixInstallOffersAHomeInstallationAndItsInstallerFindsThe
     EXPECT_NE(tmux.Screen().find("Blue Wave, QWK, OMEN, SOUP & Hippo v2 Compatible Offline Mail Reader"),
               std::string::npos);
   }
-  EXPECT_EQ(ReadFile(dir + "/language.dat"), Shipped("language.fin"));
+  EXPECT_EQ(ReadBytes(dir + "/language.dat"), Shipped("language.fin"));
   EXPECT_FALSE(fs::exists(dir + "/corvaln.zip"));
   {
     // Started again anywhere outside an installation, it goes to ~/corvaln without a question.

@@ -19,6 +19,9 @@ using entry::EditorExit;
 using entry::EditorText;
 using entry::RunInternalEditor;
 
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 namespace {
 
 constexpr uint8_t kCtrlA = 1, kCtrlX = 24, kCtrlY = 25;
@@ -39,17 +42,6 @@ std::string Words(int n) {
     out += word;
   }
   return out;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 // The text as it would be saved.
@@ -273,7 +265,7 @@ TEST(EditorTextTest, LoadingCutsLongLinesAndEndsLinesAtCrLfOrBoth) {
       {"", {""}},
   };
   for (const auto& c : cases) {
-    WriteAll(dir.file("t.txt"), c.file);
+    WriteBytes(dir.file("t.txt"), c.file);
     EditorText text;
     EXPECT_TRUE(text.Load(dir.file("t.txt")));
     EXPECT_EQ(LineTexts(text), c.lines);
@@ -286,7 +278,7 @@ TEST(EditorTextTest, LoadingCutsLongLinesAndEndsLinesAtCrLfOrBoth) {
 
 TEST(EditorTextTest, TypingIntoAnOverlongLoadedLineWrapsIt) {
   testsupport::TempDir dir;
-  WriteAll(dir.file("t.txt"), Letters(81) + "\r\n");
+  WriteBytes(dir.file("t.txt"), Letters(81) + "\r\n");
   EditorText text;
   ASSERT_TRUE(text.Load(dir.file("t.txt")));
   for (int i = 0; i < 5; ++i) text.CursorRight();
@@ -343,7 +335,7 @@ TEST_F(EditorTest, CtrlXSavesParagraphsAsSingleLines) {
   Key(ui::kEnter);
   Key(kCtrlX);
   EXPECT_EQ(Run(), EditorExit::Saved);
-  EXPECT_EQ(ReadAll(file_), Words(30) + "\rJS> a quote\r\r");
+  EXPECT_EQ(ReadBytes(file_), Words(30) + "\rJS> a quote\r\r");
 }
 
 TEST_F(EditorTest, CtrlAAsksBeforeThrowingChangesAway) {
@@ -393,7 +385,7 @@ TEST_F(EditorTest, CtrlAAsksBeforeThrowingChangesAway) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteAll(file_, "original\r\n");
+    WriteBytes(file_, "original\r\n");
     c.keys();
     const size_t seen = console().Screens().size();
     console().RecordScreens(true);
@@ -404,21 +396,21 @@ TEST_F(EditorTest, CtrlAAsksBeforeThrowingChangesAway) {
       return screen.find("Throw the changes away? (y/N)") != std::string::npos;
     });
     EXPECT_EQ(asked, c.asked);
-    EXPECT_EQ(ReadAll(file_), c.file);
+    EXPECT_EQ(ReadBytes(file_), c.file);
   }
 }
 
 TEST_F(EditorTest, CtrlYRemovesTheCursorLine) {
-  WriteAll(file_, "first\r\nsecond\r\nthird\r\n");
+  WriteBytes(file_, "first\r\nsecond\r\nthird\r\n");
   Ext(ui::scan::Down);
   Key(kCtrlY);
   Key(kCtrlX);
   EXPECT_EQ(Run(), EditorExit::Saved);
-  EXPECT_EQ(ReadAll(file_), "first\rthird\r");
+  EXPECT_EQ(ReadBytes(file_), "first\rthird\r");
 }
 
 TEST_F(EditorTest, CursorKeysMoveWithinTheText) {
-  WriteAll(file_, "abc\r\nlonger line\r\n");
+  WriteBytes(file_, "abc\r\nlonger line\r\n");
   // End on the long line, up to the short one (column limited to 3), then type.
   Ext(ui::scan::Down);
   Ext(ui::scan::End);
@@ -433,11 +425,11 @@ TEST_F(EditorTest, CursorKeysMoveWithinTheText) {
   Keys("<");
   Key(kCtrlX);
   Run();
-  EXPECT_EQ(ReadAll(file_), "<a-bc!\rlonger line\r");
+  EXPECT_EQ(ReadBytes(file_), "<a-bc!\rlonger line\r");
 }
 
 TEST_F(EditorTest, ShowsTheHelpLineAndColoursLinesByKind) {
-  WriteAll(file_, "plain text\r\nJS> quoted\r\n... tagline\r\n");
+  WriteBytes(file_, "plain text\r\nJS> quoted\r\n... tagline\r\n");
   Keys("x");
   EXPECT_THROW(Run(), platform::KeysExhausted);
   EXPECT_NE(console().Row(1).find("Ctrl-Y = Remove line, Ctrl-X = Save, Ctrl-A = Abort"), std::string::npos);
@@ -451,14 +443,14 @@ TEST_F(EditorTest, ShowsTheHelpLineAndColoursLinesByKind) {
 }
 
 TEST_F(EditorTest, F1ListsTheKeysAndLeavesTheTextAsItWas) {
-  WriteAll(file_, "kept\r\n");
+  WriteBytes(file_, "kept\r\n");
   console().RecordScreens(true);
   Ext(ui::scan::F1);
   Key(ui::kEsc);  // the help goes
   Keys("!");
   Key(kCtrlX);
   EXPECT_EQ(Run(), EditorExit::Saved);
-  EXPECT_EQ(ReadAll(file_), "!kept\r");
+  EXPECT_EQ(ReadBytes(file_), "!kept\r");
   const std::string screen = "Internal editor";
   EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Ctrl-X", "Save the text and leave"));
   EXPECT_TRUE(testsupport::HelpShows(console(), screen, "Ctrl-A", "Leave without saving"));
@@ -469,7 +461,7 @@ TEST_F(EditorTest, F1ListsTheKeysAndLeavesTheTextAsItWas) {
 TEST_F(EditorTest, TheTextScrollsWithTheCursor) {
   std::string file;
   for (int i = 1; i <= 30; ++i) file += "line " + std::to_string(i) + "\r\n";
-  WriteAll(file_, file);
+  WriteBytes(file_, file);
   for (int i = 0; i < 25; ++i) Ext(ui::scan::Down);  // rows 2 to 25 hold 24 lines
   EXPECT_THROW(Run(), platform::KeysExhausted);
   EXPECT_EQ(console().Row(2).substr(0, 7), "line 3 ");

@@ -30,15 +30,10 @@ using entry::ChooseTagline;
 using entry::TaglineFile;
 using entry::TaglineKind;
 using entry::TaglineSettings;
-namespace {
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+namespace {
 
 namespace alt {
 constexpr uint8_t A = 30, F = 33, M = 50, R = 19, S = 31, V = 47, X = 45;

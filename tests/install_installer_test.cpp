@@ -15,14 +15,10 @@ namespace fs = std::filesystem;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 namespace {
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // count lines of "entry", each as written.
 std::string Lines(int count, const std::string& line = "15 1\r\n") {
@@ -46,7 +42,7 @@ TEST(InstallEntries, CountOnlyLinesThatAreNeitherBlankNorComments) {
       {"", 0},
   };
   for (const auto& c : kCases) {
-    WriteFile(tmp.file("f"), c.text);
+    WriteBytes(tmp.file("f"), c.text);
     EXPECT_EQ(install::CountEntries(tmp.file("f")), c.entries) << c.text;
   }
   EXPECT_EQ(install::CountEntries(tmp.file("missing")), std::nullopt);
@@ -77,7 +73,7 @@ TEST(InstallDirectory, TrailingSlashGoesAndTildeIsTheHome) {
 
 TEST(InstallDirectory, EmptyAnswerAndPathUnderAFileAreRefused) {
   TempDir tmp;
-  WriteFile(tmp.file("file"), "x");
+  WriteBytes(tmp.file("file"), "x");
   EXPECT_FALSE(install::PrepareDirectory(""));
   EXPECT_FALSE(install::PrepareDirectory(tmp.file("file") + "/sub"));
   EXPECT_TRUE(install::PrepareDirectory(tmp.file("new/deeper")));
@@ -113,9 +109,9 @@ class InstallScreens : public testsupport::ScreenTest {
 
 TEST_F(InstallScreens, CurrentFileStaysOutdatedOneBecomesBackup) {
   TempDir dir;
-  WriteFile(dir.file("colors.cfg"), "; colours\r\n\r\n" + Lines(126) + "   ; trailing comment\r\n");
-  WriteFile(dir.file("language.dat"), Lines(300, "text\r\n"));
-  WriteFile(dir.file("language.bak"), "older backup");
+  WriteBytes(dir.file("colors.cfg"), "; colours\r\n\r\n" + Lines(126) + "   ; trailing comment\r\n");
+  WriteBytes(dir.file("language.dat"), Lines(300, "text\r\n"));
+  WriteBytes(dir.file("language.bak"), "older backup");
   install::InstallLog log;
   const std::string d = dir.path().string();
   EXPECT_EQ(install::CheckDataFile(d, "colors.cfg", "colors.bak", 126, log), install::FileCheck::Current);
@@ -123,7 +119,7 @@ TEST_F(InstallScreens, CurrentFileStaysOutdatedOneBecomesBackup) {
   EXPECT_EQ(install::CheckDataFile(d, "missing.dat", "missing.bak", 1, log), install::FileCheck::Missing);
   EXPECT_TRUE(fs::exists(dir.file("colors.cfg")));
   EXPECT_FALSE(fs::exists(dir.file("language.dat")));
-  EXPECT_EQ(ReadFile(dir.file("language.bak")), Lines(300, "text\r\n"));
+  EXPECT_EQ(ReadBytes(dir.file("language.bak")), Lines(300, "text\r\n"));
   EXPECT_EQ(Cells(6, 27, 9), " * colors.cfg file ok.");
   EXPECT_EQ(ui::CellAttr(8, 9), 16 + 10);
   EXPECT_EQ(Cells(6, 63, 10), " * language.dat file out of date, renaming to language.bak");
@@ -133,13 +129,13 @@ TEST_F(InstallScreens, CurrentFileStaysOutdatedOneBecomesBackup) {
 
 TEST_F(InstallScreens, FailedRenameIsReported) {
   TempDir dir;
-  WriteFile(dir.file("colors.cfg"), Lines(5));
+  WriteBytes(dir.file("colors.cfg"), Lines(5));
   // A backup name taken by a directory with a file in it can be neither removed nor replaced.
   fs::create_directories(dir.file("colors.bak/keep"));
   install::InstallLog log;
   EXPECT_EQ(install::CheckDataFile(dir.path().string(), "colors.cfg", "colors.bak", 126, log),
             install::FileCheck::RenameFailed);
-  EXPECT_EQ(ReadFile(dir.file("colors.cfg")), Lines(5));
+  EXPECT_EQ(ReadBytes(dir.file("colors.cfg")), Lines(5));
   EXPECT_TRUE(ScreenHas(" * Could not rename colors.cfg to colors.bak"));
 }
 
@@ -192,7 +188,7 @@ class InstallRun : public InstallScreens {
  protected:
   void SetUp() override {
     InstallScreens::SetUp();
-    WriteFile(stage.file("cor386"), "program");
+    WriteBytes(stage.file("cor386"), "program");
     for (const char* name : {"colors.cfg", "language.eng", "language.fin", "readmsg.kbd"})
       fs::copy_file(testsupport::SourcePath(std::string("data/") + name), stage.file(name));
     ASSERT_TRUE(
@@ -223,10 +219,10 @@ TEST_F(InstallRun, NewDirectoryWithFinnish) {
   EXPECT_TRUE(console().SawText(" * Analyzing directory"));
   EXPECT_TRUE(console().SawText(" * Press any key to start unpacking files"));
   EXPECT_TRUE(console().SawText("Language file to use?"));
-  EXPECT_EQ(ReadFile(target() + "/language.dat"), ReadFile(testsupport::SourcePath("data/language.fin")));
+  EXPECT_EQ(ReadBytes(target() + "/language.dat"), ReadBytes(testsupport::SourcePath("data/language.fin")));
   EXPECT_FALSE(fs::exists(target() + "/language.fin"));
   EXPECT_TRUE(fs::exists(target() + "/language.eng"));
-  EXPECT_EQ(ReadFile(target() + "/cor386"), "program");
+  EXPECT_EQ(ReadBytes(target() + "/cor386"), "program");
   EXPECT_EQ(console().SuspendCount(), suspendsBefore + 1);  // the terminal handed to unzip once
   EXPECT_EQ(console().Row(1), std::string(80, ' '));        // cleared for the last line
 }
@@ -234,7 +230,7 @@ TEST_F(InstallRun, NewDirectoryWithFinnish) {
 TEST_F(InstallRun, CurrentFilesAreKeptWithoutTheQuestion) {
   fs::create_directories(target());
   const std::string myColours = "; mine\r\n" + Lines(126, "14 0\r\n");
-  WriteFile(target() + "/colors.cfg", myColours);
+  WriteBytes(target() + "/colors.cfg", myColours);
   fs::copy_file(testsupport::SourcePath("data/language.fin"), target() + "/language.dat");
   Key(ui::kEnter);
   Key(' ');
@@ -243,29 +239,29 @@ TEST_F(InstallRun, CurrentFilesAreKeptWithoutTheQuestion) {
   EXPECT_FALSE(console().SawText("Language file to use?"));
   EXPECT_TRUE(console().SawText(" * colors.cfg file ok."));
   EXPECT_TRUE(console().SawText(" * language.dat file ok."));
-  EXPECT_EQ(ReadFile(target() + "/colors.cfg"), myColours);
-  EXPECT_EQ(ReadFile(target() + "/language.dat"), ReadFile(testsupport::SourcePath("data/language.fin")));
+  EXPECT_EQ(ReadBytes(target() + "/colors.cfg"), myColours);
+  EXPECT_EQ(ReadBytes(target() + "/language.dat"), ReadBytes(testsupport::SourcePath("data/language.fin")));
   EXPECT_TRUE(fs::exists(target() + "/language.eng"));
 }
 
 TEST_F(InstallRun, OutdatedFilesAreBackedUpAndTheQuestionAsked) {
   fs::create_directories(target());
-  WriteFile(target() + "/colors.cfg", Lines(100));
-  WriteFile(target() + "/language.dat", Lines(200, "old\r\n"));
+  WriteBytes(target() + "/colors.cfg", Lines(100));
+  WriteBytes(target() + "/language.dat", Lines(200, "old\r\n"));
   Key(ui::kEnter);
   Key(' ');
   Key(ui::kEnter);  // English
   const install::InstallResult result = Run(archive());
   EXPECT_EQ(result.exitCode, install::kInstalled);
   EXPECT_TRUE(console().SawText("Language file to use?"));
-  EXPECT_EQ(ReadFile(target() + "/colors.bak"), Lines(100));
-  EXPECT_EQ(ReadFile(target() + "/language.bak"), Lines(200, "old\r\n"));
-  EXPECT_EQ(ReadFile(target() + "/colors.cfg"), ReadFile(testsupport::SourcePath("data/colors.cfg")));
-  EXPECT_EQ(ReadFile(target() + "/language.dat"), ReadFile(testsupport::SourcePath("data/language.eng")));
+  EXPECT_EQ(ReadBytes(target() + "/colors.bak"), Lines(100));
+  EXPECT_EQ(ReadBytes(target() + "/language.bak"), Lines(200, "old\r\n"));
+  EXPECT_EQ(ReadBytes(target() + "/colors.cfg"), ReadBytes(testsupport::SourcePath("data/colors.cfg")));
+  EXPECT_EQ(ReadBytes(target() + "/language.dat"), ReadBytes(testsupport::SourcePath("data/language.eng")));
 }
 
 TEST_F(InstallRun, DirectoryThatCannotBeMadeGetsTheRetryWindow) {
-  WriteFile(home.file("file"), "x");
+  WriteBytes(home.file("file"), "x");
   const std::string blocked = home.file("file") + "/corvaln";
   // The default erased from its end, a path under a file typed instead.
   auto replaceField = [&](const std::string& old, const std::string& typed) {
@@ -286,7 +282,7 @@ TEST_F(InstallRun, DirectoryThatCannotBeMadeGetsTheRetryWindow) {
 }
 
 TEST_F(InstallRun, BrokenOrMissingArchiveOrArchiverEndsWithCodeTwo) {
-  WriteFile(stage.file("broken.zip"), "this is no zip archive");
+  WriteBytes(stage.file("broken.zip"), "this is no zip archive");
   const struct {
     std::string archive;
     const char* path;  // PATH while the installer runs
@@ -318,26 +314,26 @@ TEST_F(InstallRun, BrokenOrMissingArchiveOrArchiverEndsWithCodeTwo) {
 TEST_F(InstallRun, ArchiverWarningsCountAsSuccess) {
   // A stand-in unzip that unpacks with the real one and then reports warnings.
   TempDir bin;
-  WriteFile(bin.file("unzip"), "#!/bin/sh\n/usr/bin/unzip \"$@\" >/dev/null\nexit 1\n");
+  WriteBytes(bin.file("unzip"), "#!/bin/sh\n/usr/bin/unzip \"$@\" >/dev/null\nexit 1\n");
   fs::permissions(bin.file("unzip"), fs::perms::owner_all);
   ScopedEnv path("PATH", (bin.path().string() + ":/usr/bin:/bin").c_str());
   Key(ui::kEnter);
   Key(' ');
   Key(ui::kEnter);
   EXPECT_EQ(Run(archive()).exitCode, install::kInstalled);
-  EXPECT_EQ(ReadFile(target() + "/language.dat"), ReadFile(testsupport::SourcePath("data/language.eng")));
+  EXPECT_EQ(ReadBytes(target() + "/language.dat"), ReadBytes(testsupport::SourcePath("data/language.eng")));
 }
 
 TEST_F(InstallRun, OldFileThatCannotBeBackedUpStopsBeforeUnpacking) {
   fs::create_directories(target() + "/language.bak/keep");
-  WriteFile(target() + "/language.dat", "old\r\n");
+  WriteBytes(target() + "/language.dat", "old\r\n");
   Key(ui::kEnter);
   Key(ui::kEnter);  // closes the error window
   const install::InstallResult result = Run(archive());
   EXPECT_EQ(result.exitCode, install::kRenameFailed);
   EXPECT_EQ(result.message, "cor386-install: Could not rename language.dat to language.bak");
   EXPECT_TRUE(console().SawText("Could not rename language.dat to language.bak"));
-  EXPECT_EQ(ReadFile(target() + "/language.dat"), "old\r\n");
+  EXPECT_EQ(ReadBytes(target() + "/language.dat"), "old\r\n");
   EXPECT_FALSE(fs::exists(target() + "/cor386"));
   EXPECT_FALSE(console().SawText("Installation successful."));
 }
@@ -353,14 +349,14 @@ TEST_F(InstallRun, HomeInstallationFromTheSharedFiles) {
   TempDir shared;
   for (const char* name : {"colors.cfg", "language.eng", "language.fin", "readmsg.kbd"})
     fs::copy_file(testsupport::SourcePath(std::string("data/") + name), shared.file(name));
-  WriteFile(shared.file("corvaln.zip"), "archive");
+  WriteBytes(shared.file("corvaln.zip"), "archive");
   fs::create_directories(target());
-  WriteFile(target() + "/readmsg.kbd", "my keys");
+  WriteBytes(target() + "/readmsg.kbd", "my keys");
   EXPECT_EQ(install::SetUpInstallation(shared.dir(), target(), install::Language::Finnish), "");
-  EXPECT_EQ(ReadFile(target() + "/language.dat"), ReadFile(testsupport::SourcePath("data/language.fin")));
-  EXPECT_EQ(ReadFile(target() + "/readmsg.kbd"), "my keys");
+  EXPECT_EQ(ReadBytes(target() + "/language.dat"), ReadBytes(testsupport::SourcePath("data/language.fin")));
+  EXPECT_EQ(ReadBytes(target() + "/readmsg.kbd"), "my keys");
   EXPECT_TRUE(fs::exists(target() + "/colors.cfg"));
   EXPECT_FALSE(fs::exists(target() + "/corvaln.zip"));
-  WriteFile(home.file("file"), "x");
+  WriteBytes(home.file("file"), "x");
   EXPECT_NE(install::SetUpInstallation(shared.dir(), home.file("file") + "/sub", install::Language::English), "");
 }

@@ -10,12 +10,9 @@
 #include "platform/process.h"
 #include "support/fixture.h"
 
-namespace {
+using testsupport::ReadBytes;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+namespace {
 
 TEST(InstallTables, AnEarlierInstallationKeepsItsTablesDat) {
   testsupport::TempDir src, fresh, earlier;
@@ -31,10 +28,10 @@ TEST(InstallTables, AnEarlierInstallationKeepsItsTablesDat) {
                                          std::pair{earlier.path().string(), true}})
     EXPECT_TRUE(install::ArchiverSucceeded(
         platform::RunArgv(install::UnpackCommand(src.file("corvaln.zip"), dir, keepColours), true)));
-  EXPECT_EQ(Read(fresh.file("tables.dat")), "shipped tables.dat");
-  EXPECT_EQ(Read(earlier.file("tables.dat")), "the user's own");
-  EXPECT_EQ(Read(earlier.file("colors.cfg")), "the user's colours");
-  EXPECT_EQ(Read(earlier.file("readmsg.kbd")), "shipped readmsg.kbd");
+  EXPECT_EQ(ReadBytes(fresh.file("tables.dat")), "shipped tables.dat");
+  EXPECT_EQ(ReadBytes(earlier.file("tables.dat")), "the user's own");
+  EXPECT_EQ(ReadBytes(earlier.file("colors.cfg")), "the user's colours");
+  EXPECT_EQ(ReadBytes(earlier.file("readmsg.kbd")), "shipped readmsg.kbd");
 }
 
 }  // namespace

@@ -13,14 +13,10 @@ using namespace platform;
 using testsupport::ScopedCwd;
 using testsupport::TempDir;
 
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 namespace {
-
-void Write(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
   std::vector<std::string> names;
@@ -68,9 +64,9 @@ TEST(MatchWildcards, DosWalk) {
 TEST(ResolvePath, FindsNamesIgnoringCaseExactFirst) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "Pkt");
-  Write(dir.file("Pkt/control.dat"), "x");
-  Write(dir.file("a.txt"), "lower");
-  Write(dir.file("A.TXT"), "upper");
+  WriteBytes(dir.file("Pkt/control.dat"), "x");
+  WriteBytes(dir.file("a.txt"), "lower");
+  WriteBytes(dir.file("A.TXT"), "upper");
 
   EXPECT_EQ(ResolvePath(dir.dir() + "PKT/CONTROL.DAT"), dir.dir() + "Pkt/control.dat");
   EXPECT_EQ(ResolvePath(dir.dir() + "pkt/"), dir.dir() + "Pkt/");
@@ -86,15 +82,15 @@ TEST(ResolvePath, FindsNamesIgnoringCaseExactFirst) {
 
 TEST(ResolvePath, IntermediateComponentMustBeDirectory) {
   TempDir dir;
-  Write(dir.file("DATA"), "file");
+  WriteBytes(dir.file("DATA"), "file");
   std::filesystem::create_directory(dir.path() / "data");
-  Write(dir.file("data/x"), "x");
+  WriteBytes(dir.file("data/x"), "x");
   EXPECT_EQ(ResolvePath(dir.dir() + "Data/X"), dir.dir() + "data/x");
 }
 
 TEST(File, OpensForReadingIgnoringCaseAndCreatesAsNamed) {
   TempDir dir;
-  Write(dir.file("control.dat"), "hello");
+  WriteBytes(dir.file("control.dat"), "hello");
   {
     File f(dir.file("CONTROL.DAT"), "rb");
     ASSERT_TRUE(f);
@@ -135,14 +131,14 @@ TEST(File, SeekTellSizeTruncateAndMove) {
   File other;
   other = std::move(moved);
   other.Close();
-  EXPECT_EQ(ReadAll(dir.file("f")), "01xy45");
+  EXPECT_EQ(ReadBytes(dir.file("f")), "01xy45");
 }
 
 TEST(FindFiles, MatchesSortsAndFiltersDirectories) {
   TempDir dir;
-  Write(dir.file("b.QWK"), "bb");
-  Write(dir.file("a.qwk"), "a");
-  Write(dir.file("c.zip"), "");
+  WriteBytes(dir.file("b.QWK"), "bb");
+  WriteBytes(dir.file("a.qwk"), "a");
+  WriteBytes(dir.file("c.zip"), "");
   std::filesystem::create_directory(dir.path() / "sub.qwk");
 
   auto qwk = FindFiles(dir.dir(), "*.QWK");
@@ -164,8 +160,8 @@ TEST(FindFiles, MatchesSortsAndFiltersDirectories) {
 
 TEST(RemoveSpecialFiles, LinksAndPipesGoFilesAndDirectoriesStay) {
   TempDir dir, elsewhere;
-  Write(elsewhere.file("target.txt"), "kept");
-  Write(dir.file("A.DAT"), "a");
+  WriteBytes(elsewhere.file("target.txt"), "kept");
+  WriteBytes(dir.file("A.DAT"), "a");
   std::filesystem::create_directory(dir.path() / "SUB");
   std::filesystem::create_symlink(elsewhere.file("target.txt"), dir.path() / "TO_FILE.TXT");
   std::filesystem::create_symlink(elsewhere.file("none.txt"), dir.path() / "DANGLING.TXT");
@@ -177,13 +173,13 @@ TEST(RemoveSpecialFiles, LinksAndPipesGoFilesAndDirectoriesStay) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"A.DAT", "SUB"}));
-  EXPECT_EQ(ReadAll(elsewhere.file("target.txt")), "kept");
+  EXPECT_EQ(ReadBytes(elsewhere.file("target.txt")), "kept");
   EXPECT_FALSE(std::filesystem::exists(elsewhere.file("none.txt")));
 }
 
 TEST(FileTimes, SetAndReadInProgramSeconds) {
   TempDir dir;
-  Write(dir.file("t.dat"), "x");
+  WriteBytes(dir.file("t.dat"), "x");
   const int64_t when = 1600000000;
   ASSERT_TRUE(SetFileTime(dir.file("T.DAT"), when));
   EXPECT_EQ(FileTime(dir.file("t.dat")), when);
@@ -197,13 +193,13 @@ TEST(FileTimes, SetAndReadInProgramSeconds) {
 
 TEST(FileOperations, WorkOnNamesIgnoringCase) {
   TempDir dir;
-  Write(dir.file("data.txt"), "0123456789");
+  WriteBytes(dir.file("data.txt"), "0123456789");
   EXPECT_EQ(FileSize(dir.file("DATA.TXT")), 10);
   EXPECT_EQ(FileSize(dir.file("missing")), -1);
   EXPECT_TRUE(TruncateFile(dir.file("Data.Txt"), 4));
   EXPECT_EQ(FileSize(dir.file("data.txt")), 4);
   EXPECT_TRUE(RenameFile(dir.file("DATA.TXT"), dir.file("renamed")));
-  EXPECT_EQ(ReadAll(dir.file("renamed")), "0123");
+  EXPECT_EQ(ReadBytes(dir.file("renamed")), "0123");
   EXPECT_TRUE(RemoveFile(dir.file("RENAMED")));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "renamed"));
   EXPECT_FALSE(RemoveFile(dir.file("renamed")));

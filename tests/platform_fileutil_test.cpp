@@ -11,14 +11,10 @@ using namespace platform;
 using testsupport::ScopedCwd;
 using testsupport::TempDir;
 
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 namespace {
-
-void Write(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Bytes that differ from their neighbours, so a misplaced chunk shows.
 std::string Pattern(size_t size) {
@@ -31,7 +27,7 @@ std::string Pattern(size_t size) {
 
 TEST(ReadLine, CutsAtLineEndsLikeFgets) {
   TempDir dir;
-  Write(dir.file("t"), "one\r\ntwo\n\nabcdefg\nlast\rx");
+  WriteBytes(dir.file("t"), "one\r\ntwo\n\nabcdefg\nlast\rx");
   File f(dir.file("t"), "rb");
   ASSERT_TRUE(f);
   EXPECT_EQ(ReadLine(f), "one");
@@ -45,7 +41,7 @@ TEST(ReadLine, CutsAtLineEndsLikeFgets) {
 
 TEST(FileExists, PlainFilesWithWildcardsAndAnyCase) {
   TempDir dir;
-  Write(dir.file("packet.qwk"), "");
+  WriteBytes(dir.file("packet.qwk"), "");
   std::filesystem::create_directory(dir.path() / "sub.zip");
   EXPECT_TRUE(FileExists(dir.file("packet.qwk")));
   EXPECT_TRUE(FileExists(dir.file("PACKET.QWK")));
@@ -59,7 +55,7 @@ TEST(FileExists, PlainFilesWithWildcardsAndAnyCase) {
 
 TEST(DirExists, EmptyPathAndDirectoriesOnly) {
   TempDir dir;
-  Write(dir.file("file"), "");
+  WriteBytes(dir.file("file"), "");
   std::filesystem::create_directory(dir.path() / "Sub");
   EXPECT_TRUE(DirExists(""));
   EXPECT_TRUE(DirExists(dir.dir()));
@@ -82,7 +78,7 @@ TEST(MakePath, CreatesEachMissingComponent) {
     EXPECT_TRUE(MakePath("rel/one/"));
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "rel/one"));
-  Write(dir.file("blocker"), "");
+  WriteBytes(dir.file("blocker"), "");
   EXPECT_FALSE(MakePath(dir.dir() + "blocker/x"));
   EXPECT_TRUE(MakePath(""));
 }
@@ -91,16 +87,16 @@ TEST(CopyFile, CopiesAllBlocks) {
   TempDir dir;
   for (size_t size : {size_t(0), size_t(10), size_t(4096), size_t(8192), size_t(10000)}) {
     std::string content = Pattern(size);
-    Write(dir.file("src"), content);
-    Write(dir.file("dst"), "old content that must go");
+    WriteBytes(dir.file("src"), content);
+    WriteBytes(dir.file("dst"), "old content that must go");
     ASSERT_TRUE(CopyFile(dir.file("SRC"), dir.file("dst")));
-    EXPECT_EQ(ReadAll(dir.file("dst")), content) << size;
+    EXPECT_EQ(ReadBytes(dir.file("dst")), content) << size;
   }
   EXPECT_FALSE(CopyFile(dir.file("missing"), dir.file("made")));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "made"));
   EXPECT_FALSE(CopyFile(dir.file("src"), dir.file("no/dir/dst")));
   ASSERT_TRUE(CopyFile(dir.file("src"), dir.file("src")));
-  EXPECT_EQ(ReadAll(dir.file("src")), Pattern(10000)) << "a copy onto itself keeps the file";
+  EXPECT_EQ(ReadBytes(dir.file("src")), Pattern(10000)) << "a copy onto itself keeps the file";
 }
 
 TEST(FilesIdentical, ComparesBlockByBlock) {
@@ -117,13 +113,13 @@ TEST(FilesIdentical, ComparesBlockByBlock) {
       {base.substr(0, 4096), false},
       {base + "x", false},
   };
-  Write(dir.file("a"), base);
+  WriteBytes(dir.file("a"), base);
   for (const auto& c : cases) {
-    Write(dir.file("b"), c.second);
+    WriteBytes(dir.file("b"), c.second);
     EXPECT_EQ(FilesIdentical(dir.file("a"), dir.file("b")), c.identical) << c.second.size();
   }
-  Write(dir.file("e1"), "");
-  Write(dir.file("e2"), "");
+  WriteBytes(dir.file("e1"), "");
+  WriteBytes(dir.file("e2"), "");
   EXPECT_TRUE(FilesIdentical(dir.file("e1"), dir.file("e2")));
   EXPECT_TRUE(FilesIdentical(dir.file("a"), dir.file("missing")));
 }
@@ -139,7 +135,7 @@ TEST(InsertFileBytes, MovesTheTailUpInChunks) {
   };
   for (const auto& c : cases) {
     std::string content = Pattern(c.size);
-    Write(dir.file("f"), content);
+    WriteBytes(dir.file("f"), content);
     // What a memmove of the tail gives; the gap keeps old bytes, or zeros past the old end.
     std::string expected = content;
     expected.resize(c.size + size_t(c.gap), '\0');
@@ -149,20 +145,20 @@ TEST(InsertFileBytes, MovesTheTailUpInChunks) {
       ASSERT_TRUE(f);
       EXPECT_TRUE(InsertFileBytes(f, c.offset, c.gap, int64_t(c.size)));
     }
-    EXPECT_EQ(ReadAll(dir.file("f")), expected) << c.size << " " << c.offset << " " << c.gap;
+    EXPECT_EQ(ReadBytes(dir.file("f")), expected) << c.size << " " << c.offset << " " << c.gap;
   }
 }
 
 TEST(InsertFileBytes, NothingToMoveOrOutsideTheFile) {
   TempDir dir;
-  Write(dir.file("f"), "0123456789");
+  WriteBytes(dir.file("f"), "0123456789");
   File f(dir.file("f"), "r+b");
   ASSERT_TRUE(f);
   EXPECT_FALSE(InsertFileBytes(f, 10, 4, 10)) << "offset at the end";
   EXPECT_FALSE(InsertFileBytes(f, 12, 4, 10));
   EXPECT_FALSE(InsertFileBytes(f, 2, 4, 30)) << "the stated size is beyond the file";
   f.Close();
-  EXPECT_EQ(ReadAll(dir.file("f")), "0123456789");
+  EXPECT_EQ(ReadBytes(dir.file("f")), "0123456789");
 }
 
 TEST(DeleteFileBytes, MovesTheRestDownWithoutShortening) {
@@ -175,7 +171,7 @@ TEST(DeleteFileBytes, MovesTheRestDownWithoutShortening) {
   };
   for (const auto& c : cases) {
     std::string content = Pattern(c.size);
-    Write(dir.file("f"), content);
+    WriteBytes(dir.file("f"), content);
     std::string expected = content;
     size_t from = size_t(c.offset + c.length);
     std::memmove(&expected[size_t(c.offset)], &content[from], c.size - from);
@@ -184,20 +180,20 @@ TEST(DeleteFileBytes, MovesTheRestDownWithoutShortening) {
       ASSERT_TRUE(f);
       EXPECT_TRUE(DeleteFileBytes(f, c.offset, c.length, int64_t(c.size)));
     }
-    EXPECT_EQ(ReadAll(dir.file("f")), expected) << c.size << " " << c.offset << " " << c.length;
+    EXPECT_EQ(ReadBytes(dir.file("f")), expected) << c.size << " " << c.offset << " " << c.length;
   }
 }
 
 TEST(DeleteFileBytes, NothingFollowsOrOutsideTheFile) {
   TempDir dir;
-  Write(dir.file("f"), "0123456789");
+  WriteBytes(dir.file("f"), "0123456789");
   File f(dir.file("f"), "r+b");
   ASSERT_TRUE(f);
   EXPECT_FALSE(DeleteFileBytes(f, 6, 4, 10)) << "the block runs to the end";
   EXPECT_FALSE(DeleteFileBytes(f, 8, 5, 10));
   EXPECT_FALSE(DeleteFileBytes(f, 2, 2, 30)) << "the stated size is beyond the file";
   f.Close();
-  std::string after = ReadAll(dir.file("f"));
+  std::string after = ReadBytes(dir.file("f"));
   EXPECT_EQ(after.size(), 10u);
   EXPECT_EQ(after.substr(0, 2), "01");
 }
@@ -207,11 +203,11 @@ TEST(UniqueFileName, FirstFreeNumber) {
   std::string name = dir.file("REPLY");
   UniqueFileName(name);
   EXPECT_EQ(name, dir.file("REPLY000"));
-  Write(dir.file("REPLY000"), "");
+  WriteBytes(dir.file("REPLY000"), "");
   name = dir.file("REPLY");
   UniqueFileName(name);
   EXPECT_EQ(name, dir.file("REPLY001"));
-  Write(dir.file("reply001"), "");  // taken in any case
+  WriteBytes(dir.file("reply001"), "");  // taken in any case
   name = dir.file("REPLY");
   UniqueFileName(name);
   EXPECT_EQ(name, dir.file("REPLY002"));
@@ -222,7 +218,7 @@ TEST(UniqueFileNameDeathTest, AllNumbersUsedEndsTheProgram) {
   for (int i = 0; i < 1000; ++i) {
     char number[8];
     std::snprintf(number, sizeof number, "%03i", i);
-    Write(dir.file(std::string("R") + number), "");
+    WriteBytes(dir.file(std::string("R") + number), "");
   }
   std::string name = dir.file("R");
   EXPECT_EXIT(

@@ -15,19 +15,15 @@ using testsupport::ScopedCwd;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 namespace {
-
-void Write(const std::string& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A program that writes each argument it gets, bracketed, one per line, to args.out in the current directory.
 std::string MakeArgsScript(const TempDir& dir, const std::string& name) {
   std::string path = dir.file(name);
-  Write(path, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > args.out\n");
+  WriteBytes(path, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > args.out\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   return path;
 }
@@ -90,12 +86,12 @@ TEST(SplitCommandLine, BlanksSplitQuotesGroup) {
 
 TEST(ExpandWildcardWords, DosRulesSortedNoMatchStays) {
   TempDir dir;
-  Write(dir.file("b.QWK"), "");
-  Write(dir.file("A.qwk"), "");
-  Write(dir.file("c.zip"), "");
+  WriteBytes(dir.file("b.QWK"), "");
+  WriteBytes(dir.file("A.qwk"), "");
+  WriteBytes(dir.file("c.zip"), "");
   std::filesystem::create_directory(dir.path() / "sub");
   std::filesystem::create_directory(dir.path() / "d.qwk");
-  Write(dir.file("sub/x.txt"), "");
+  WriteBytes(dir.file("sub/x.txt"), "");
   ScopedCwd cwd(dir.path());
   EXPECT_EQ(ExpandWildcardWords({"-x", "*.QWK", "none*.arj", "sub/*.TXT", "?.ZIP", "plain"}),
             (std::vector<std::string>{"-x", "A.qwk", "b.QWK", "none*.arj", "sub/x.txt", "c.zip", "plain"}));
@@ -104,9 +100,9 @@ TEST(ExpandWildcardWords, DosRulesSortedNoMatchStays) {
 // A packet's files are passed to the archivers through "*.*": one named like an option stays a name.
 TEST(ExpandWildcardWords, NamesThatLookLikeOptionsComeAsPaths) {
   TempDir dir;
-  for (const char* name : {"-T", "-TTtouch x", "A.DAT"}) Write(dir.file(name), "");
+  for (const char* name : {"-T", "-TTtouch x", "A.DAT"}) WriteBytes(dir.file(name), "");
   std::filesystem::create_directory(dir.path() / "sub");
-  Write(dir.file("sub/-r"), "");
+  WriteBytes(dir.file("sub/-r"), "");
   ScopedCwd cwd(dir.path());
   EXPECT_EQ(ExpandWildcardWords({"-u", "*.*", "sub/*"}),
             (std::vector<std::string>{"-u", "./-T", "./-TTtouch x", "A.DAT", "sub/-r"}));
@@ -114,13 +110,13 @@ TEST(ExpandWildcardWords, NamesThatLookLikeOptionsComeAsPaths) {
 
 TEST_F(RunProgramTest, ArgumentsReachTheProgramLiterally) {
   std::string script = MakeArgsScript(dir, "show-args");
-  Write(dir.file("b.QWK"), "");
-  Write(dir.file("A.qwk"), "");
+  WriteBytes(dir.file("b.QWK"), "");
+  WriteBytes(dir.file("A.qwk"), "");
   ScopedCwd cwd(dir.path());
   int suspendsBefore = console_->SuspendCount();
   EXPECT_EQ(
       RunProgram(script, "plain \"two words\" a;b \"$(touch pwned)\" `touch pwned2` *.QWK > redirected | x", false), 0);
-  EXPECT_EQ(ReadAll("args.out"),
+  EXPECT_EQ(ReadBytes("args.out"),
             "[plain]\n[two words]\n[a;b]\n[$(touch pwned)]\n[`touch]\n[pwned2`]\n[A.qwk]\n[b.QWK]\n[>]\n"
             "[redirected]\n[|]\n[x]\n");
   EXPECT_FALSE(std::filesystem::exists("pwned"));
@@ -134,7 +130,7 @@ TEST_F(RunProgramTest, FindsTheProgramOnPath) {
   ScopedCwd cwd(dir.path());
   ScopedEnv path("PATH", ("/nonexistent::" + dir.path().string() + ":/usr/bin:/bin").c_str());
   EXPECT_EQ(RunProgram("corvalind-show-args", "one", false), 0);
-  EXPECT_EQ(ReadAll("args.out"), "[one]\n");
+  EXPECT_EQ(ReadBytes("args.out"), "[one]\n");
 }
 
 TEST_F(RunProgramTest, QuietSendsOutputToNull) {
@@ -146,7 +142,7 @@ TEST_F(RunProgramTest, QuietSendsOutputToNull) {
     EXPECT_EQ(RunArgv({"/bin/sh", "-c", "echo error >&2"}, true), 0);
     EXPECT_EQ(RunArgv({"/bin/sh", "-c", "echo shown >&2"}, false), 0);
   }
-  EXPECT_EQ(ReadAll(captured), "loud\nshown\n");
+  EXPECT_EQ(ReadBytes(captured), "loud\nshown\n");
 }
 
 // A quiet program's questions would wait unseen: it reads nothing and cannot reach the terminal.
@@ -157,7 +153,7 @@ TEST_F(RunProgramTest, QuietProgramsCannotWaitForAnAnswer) {
 }
 
 TEST_F(RunProgramTest, ExitStatusAndFailureToStart) {
-  Write(dir.file("not-executable"), "#!/bin/sh\nexit 0\n");
+  WriteBytes(dir.file("not-executable"), "#!/bin/sh\nexit 0\n");
   const struct {
     std::vector<std::string> argv;
     int status;

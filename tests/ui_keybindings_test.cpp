@@ -8,15 +8,9 @@
 #include "ui/keybindings.h"
 #include "ui/keynames.h"
 
+using testsupport::WriteBytes;
+
 using namespace ui;
-
-namespace {
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
 
 TEST(KeyBindings, CommandNamesInNumberOrderAndUnknownOnes) {
   const struct {

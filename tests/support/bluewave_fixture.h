@@ -23,14 +23,6 @@
 
 namespace testsupport {
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 inline builders::BwMessage BwMsg(const std::string& from, const std::string& to, const std::string& subject,
                                  const std::string& text) {
   builders::BwMessage m;

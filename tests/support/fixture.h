@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,16 @@
 namespace testsupport {
 
 inline std::string SourcePath(const std::string& relative) { return std::string(COR_SOURCE_DIR) + "/" + relative; }
+
+// A file's bytes, empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+// Makes a file hold exactly these bytes.
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 // A fresh directory under the system's temporary directory, removed afterwards.
 class TempDir {
