@@ -39,15 +39,6 @@ std::string Number(unsigned long value) {
   return text;
 }
 
-
-void DrawReplyCount() {
-  const model::MailPacket* packet = model::CurrentPacket().get();
-  ui::ClearBox(kValueColumn, 10, 36, 10, config::GetColour(ColourEntry::WindowFrame));
-  std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replies.count)
-                                                                   : config::GetLanguageText(47);
-  ui::PutText(kValueColumn, 10, value, config::GetColour(ColourEntry::WindowText));
-}
-
 void DrawInfoWindow() {
   const PacketInfo& info = CurrentPacketInfo();
   const model::MailPacket* packet = model::CurrentPacket().get();
@@ -67,6 +58,14 @@ void DrawInfoWindow() {
 }  // namespace
 
 std::string PacketTitleText() { return model::ExpandTemplateText(platform::FieldText(config::Cfg().titleTemplate)); }
+
+void DrawReplyCount(int column, int row, int right) {
+  const model::MailPacket* packet = model::CurrentPacket().get();
+  ui::ClearBox(column, row, right, row, config::GetColour(ColourEntry::WindowFrame));
+  const std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replies.count)
+                                                                         : config::GetLanguageText(47);
+  ui::PutText(column, row, value, config::GetColour(ColourEntry::WindowText));
+}
 
 void WarnWithoutInternetAddress() {
   if (model::CurrentFormat().internetAreas && platform::FieldText(config::Cfg().internetAddress).empty())
@@ -90,7 +89,7 @@ namespace {
 TextMenu MakeMenu() { return WindowTextMenu(12, 18, 5, 46, 45, 75, "Packet menu", "Close the packet"); }
 
 void DrawMenu(TextMenu& menu, int bar) {
-  DrawReplyCount();
+  DrawReplyCount(kValueColumn, 10, 36);
   menu.Draw();
   menu.Mark(bar);
 }

@@ -12,6 +12,9 @@ void RunPacketMenu();
 std::string PacketTitleText();
 // The board's two bottom rows: "BBS   :" and "Sysop :" with the open packet's names.
 void DrawBoardRows();
+// The open packet's reply count (or text 47 while its replies are not read) at column, row of an
+// information window whose inside ends at right.
+void DrawReplyCount(int column, int row, int right);
 // The error box telling that Internet areas need the user's address, when the format has them and it is empty.
 void WarnWithoutInternetAddress();
 

@@ -1,7 +1,6 @@
 #include "packets/replybuilding.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "config/colours.h"
 #include "config/configrecord.h"
@@ -109,20 +108,6 @@ std::string ReplyPacketPathOf(const model::OpenPacketState& state) {
   return dir + state.packetBaseName + state.replyExtension;
 }
 
-std::string Number(unsigned long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lu", value);
-  return text;
-}
-
-void DrawReplyCount() {
-  const model::MailPacket* packet = model::CurrentPacket().get();
-  ui::ClearBox(kValueColumn, 6, 77, 6, GetColour(ColourEntry::WindowFrame));
-  const std::string value = model::PacketState().repliesLoaded && packet ? Number(packet->replies.count)
-                                                                         : config::GetLanguageText(47);
-  ui::PutText(kValueColumn, 6, value, GetColour(ColourEntry::WindowText));
-}
-
 void DrawInfoWindow() {
   const model::MailPacket* packet = model::CurrentPacket().get();
   ui::OpenWindow(40, 4, 78, 8, GetColour(ColourEntry::WindowFrame), GetColour(ColourEntry::WindowTitle),
@@ -142,7 +127,7 @@ TextMenu MakeMenu() {
 }
 
 void DrawMenu(TextMenu& menu, int bar) {
-  DrawReplyCount();
+  DrawReplyCount(kValueColumn, 6, 77);
   menu.Draw();
   menu.Mark(bar);
 }
