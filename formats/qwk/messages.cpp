@@ -249,42 +249,37 @@ uint32_t QwkPacket::GetMessageNumber(uint32_t n) {
   return number;
 }
 
-const char* QwkPacket::GetMessageFrom(uint32_t n) {
+void QwkPacket::LoadNameField(uint32_t n, NameField field) {
   model::MessageHeader& header = model::CurrentHeader();
   if (UsesTable(n)) {
     model::HeaderTable().Get(n, header);
-    return header.from;
+    return;
   }
   MessageBlock block;
   const uint32_t at = ReadMessageBlock(n, block);
   header.number = at ? qwk::LeadingNumber(block.number) : 0;
-  PutWhole(header.from, at ? LongFieldsAt(at) : nullptr, &qwk::LongFields::sender, at ? &block.from : nullptr);
-  return header.from;
+  const qwk::LongFields* whole = at ? LongFieldsAt(at) : nullptr;
+  switch (field) {
+    case NameField::kFrom: PutWhole(header.from, whole, &qwk::LongFields::sender, at ? &block.from : nullptr); break;
+    case NameField::kTo: PutWhole(header.to, whole, &qwk::LongFields::to, at ? &block.to : nullptr); break;
+    case NameField::kSubject:
+      PutWhole(header.subject, whole, &qwk::LongFields::subject, at ? &block.subject : nullptr);
+      break;
+  }
+}
+
+const char* QwkPacket::GetMessageFrom(uint32_t n) {
+  LoadNameField(n, NameField::kFrom);
+  return model::CurrentHeader().from;
 }
 
 const char* QwkPacket::GetMessageTo(uint32_t n) {
-  model::MessageHeader& header = model::CurrentHeader();
-  if (UsesTable(n)) {
-    model::HeaderTable().Get(n, header);
-    return header.to;
-  }
-  MessageBlock block;
-  const uint32_t at = ReadMessageBlock(n, block);
-  header.number = at ? qwk::LeadingNumber(block.number) : 0;
-  PutWhole(header.to, at ? LongFieldsAt(at) : nullptr, &qwk::LongFields::to, at ? &block.to : nullptr);
-  return header.to;
+  LoadNameField(n, NameField::kTo);
+  return model::CurrentHeader().to;
 }
 
 const char* QwkPacket::GetMessageSubject(uint32_t n) {
-  model::MessageHeader& header = model::CurrentHeader();
-  if (UsesTable(n)) {
-    model::HeaderTable().Get(n, header);
-  } else {
-    MessageBlock block;
-    const uint32_t at = ReadMessageBlock(n, block);
-    header.number = at ? qwk::LeadingNumber(block.number) : 0;
-    PutWhole(header.subject, at ? LongFieldsAt(at) : nullptr, &qwk::LongFields::subject, at ? &block.subject : nullptr);
-  }
+  LoadNameField(n, NameField::kSubject);
   return MailPacket::GetMessageSubject(n);
 }
 

@@ -88,6 +88,10 @@ class QwkPacket : public model::MailPacket {
   // The header SelectMessage fills in for the header block at a block number, before the base part
   // tidies the subject; block null: a message whose header cannot be read.
   void FillHeader(const qwk::MessageBlock* block, uint32_t at, model::MessageHeader& header) const;
+  // One of the name fields of message n into the current header: from the header table, else from its
+  // block with HEADERS.DAT's whole field.
+  enum class NameField { kFrom, kTo, kSubject };
+  void LoadNameField(uint32_t n, NameField field);
 
   bool opened_ = false;
   bool replyBuilding_ = false;
