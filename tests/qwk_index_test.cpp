@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/qwk/conferenceset.h"
 #include "tests/support/qwk_fixture.h"
 
 namespace {
@@ -162,6 +163,14 @@ TEST_F(QwkIndexTest, ConferenceByteOfTheEntriesIsNotTrusted) {
   EXPECT_EQ(packet->GetMessageCount("1000"), 2u);
   EXPECT_STREQ(packet->GetMessageFrom(1), "PETER HOLM");
   EXPECT_EQ(IndexFiles(), (std::vector<std::string>{"000.ndx", "002.ndx", "1000.ndx"}));
+}
+
+TEST(ConferenceSetTest, VisitsEachConferenceOnceLowestFirstUpToTheLastNumber) {
+  formats::qwk::ConferenceSet set;
+  for (uint32_t c : {65535u, 8u, 0u, 7u, 1000u, 8u}) set.Add(c);
+  std::vector<uint32_t> seen;
+  set.ForEach([&](uint32_t c) { seen.push_back(c); });
+  EXPECT_EQ(seen, (std::vector<uint32_t>{0, 7, 8, 1000, 65535}));
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ class ConferenceSet {
       if (bits_[i] & ~other.bits_[i]) return false;
     return true;
   }
+  // Calls visit with each conference of the set, lowest first.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (uint32_t i = 0; i < bits_.size(); ++i)
+      if (bits_[i])
+        for (uint32_t bit = 0; bit < 8; ++bit)
+          if ((bits_[i] >> bit) & 1u) visit(i * 8 + bit);
+  }
 
  private:
   std::vector<uint8_t> bits_ = std::vector<uint8_t>(8192, 0);

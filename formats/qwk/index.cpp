@@ -155,8 +155,7 @@ void QwkPacket::PrepareIndexFiles(const std::string& user, const std::string& al
   // index file of the board's keeps it; the others get theirs, in the order their messages come.
   const uint64_t blocks = uint64_t(messagesSize_) / kBlockSize;
   addressed_.Reset(blocks);
-  for (uint32_t conference = 0; conference <= 65535; ++conference)
-    if (indexed.Has(conference)) WantIndexEntries(conference);
+  indexed.ForEach([&](uint32_t conference) { WantIndexEntries(conference); });
   const AddresseeMatcher matcher(user, alias);
   auto look = [&](uint64_t block, const uint8_t* bytes) {
     if (matcher.Matches(bytes)) addressed_.Mark(block, HasBlockCount(bytes));
@@ -225,12 +224,12 @@ int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
   uint32_t before = 0;
   personal_.clear();
   std::vector<uint8_t> entries;
-  for (uint32_t conference = 0; conference <= 65535; ++conference) {
-    if (!indexed.Has(conference)) continue;
+  bool written = true;
+  indexed.ForEach([&](uint32_t conference) {
     platform::File ndx;
-    if (!ndx.Open(dir_ + qwk::NdxFileName(conference), "rb")) continue;
+    if (!written || !ndx.Open(dir_ + qwk::NdxFileName(conference), "rb")) return;
     const uint32_t count = uint32_t(std::min<int64_t>(ndx.Size() / kNdxEntrySize, 65535));
-    if (count == 0) continue;
+    if (count == 0) return;
     entries.resize(size_t(count) * kNdxEntrySize);
     const uint32_t got = uint32_t(ndx.Read(entries.data(), entries.size()) / kNdxEntrySize);
     uint32_t personal = 0;
@@ -248,9 +247,10 @@ int QwkPacket::WriteAreaIndex(const std::string& pathPrefix) {
     record.messageCount = uint16_t(count);
     record.personalCount = uint16_t(std::min<uint32_t>(personal, 65535));
     record.firstMessageRef = before;
-    if (!IndexFile().Write(&record, sizeof record)) return model::kOpenWriteFailed;
+    written = IndexFile().Write(&record, sizeof record);
     before += count;
-  }
+  });
+  if (!written) return model::kOpenWriteFailed;
   addressed_.Reset(0);
   if (!IndexFile().Flush()) return model::kOpenWriteFailed;
   return model::kOpenOk;

@@ -116,11 +116,12 @@ int QwkPacket::AddUnlistedConferences() {
   // CONTROL.DAT may list fewer conferences than the messages use; those get areas named by their number.
   const qwk::ConferenceSet indexed = qwk::IndexedConferences(dir_);
   const uint32_t before = facts.areaCount;
-  for (uint32_t number = 0; number <= 65535; ++number) {
-    if (!indexed.Has(number) || listed_.Has(number)) continue;
-    if (int result = AddConferenceArea({true, uint16_t(number), std::to_string(number)}); result != model::kOpenOk)
-      return result;
-  }
+  int added = model::kOpenOk;
+  indexed.ForEach([&](uint32_t number) {
+    if (added == model::kOpenOk && !listed_.Has(number))
+      added = AddConferenceArea({true, uint16_t(number), std::to_string(number)});
+  });
+  if (added != model::kOpenOk) return added;
   if (facts.areaCount == before) return model::kOpenOk;
   if (!AreaFile().Flush()) return model::kOpenWriteFailed;
   try {
