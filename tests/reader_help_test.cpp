@@ -22,8 +22,7 @@ using testsupport::ReaderTest;
 using C = ui::ReaderCommand;
 namespace scan = ui::scan;
 
-constexpr uint8_t kAlt3 = 122, kAltB = 48, kAltC = 46, kAltD = 32, kAltF = 33, kAltI = 23, kAltK = 37, kAltP = 25,
-                  kAltR = 19, kAltU = 22, kAltV = 47;
+constexpr uint8_t kAlt3 = 122, kAltC = 46, kAltI = 23, kAltU = 22;
 
 builders::BwPacket Two() { return OneArea({BwMsg("A", "B", "First", "Text\n"), BwMsg("C", "D", "Second", "More\n")}); }
 

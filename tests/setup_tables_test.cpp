@@ -143,8 +143,8 @@ TEST_F(TableManagerTest, GridEditorArrowsWrapAndTheSecondEnterSetsTheSource) {
   Key(27);
   EditTranslationTable(r);
   EXPECT_EQ(r.map[255], 15);
-  EXPECT_EQ(r.map['x'], 'y');
-  EXPECT_EQ(r.map['y'], 'y');
+  EXPECT_EQ(r.map[uint8_t('x')], 'y');
+  EXPECT_EQ(r.map[uint8_t('y')], 'y');
 }
 
 TEST_F(TableManagerTest, ShippedTablesConvertBetweenLatin1AndCodePage437) {
