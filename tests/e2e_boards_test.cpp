@@ -9,12 +9,12 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/qwk_fixture.h"
 #include "tests/support/reader_fixture.h"
 #include "tools/builders/bluewave_builder.h"
 #include "tools/builders/qwk_builder.h"
-#include "ui/screen.h"
 
 using testsupport::TempDir;
 using testsupport::TmuxSession;
@@ -22,33 +22,6 @@ using testsupport::TmuxSession;
 namespace {
 
 bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-
-// From the start screen through the packet list (the packet's row) and the packet menu to the area list,
-// until it shows the text.
-void OpenToAreaList(TmuxSession& tmux, const std::string& packetRow, const std::string& areaText) {
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(packetRow)) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(areaText)) << tmux.Screen();
-}
-
-// From the area list back to the main menu, and out.
-void CloseAndQuit(TmuxSession& tmux, const std::string& packetFile) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + packetFile)) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
-}
 
 }  // namespace
 
@@ -59,7 +32,7 @@ TEST(WholeProgram, BlueWaveTextsWithoutTheLeadingBlankAreRead) {
                                           home.file("download/MYBBS.SU1")));
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  ASSERT_NO_FATAL_FAILURE(OpenToAreaList(tmux, "MYBBS    SU1", "C Programming"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenToTheAreaList(tmux, "MYBBS    SU1", "C Programming"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     1 Main Board                                         3     1       3")) << screen;
   EXPECT_TRUE(Has(screen, "     3 C Programming                                      2     1       2")) << screen;
@@ -78,8 +51,7 @@ TEST(WholeProgram, BlueWaveTextsWithoutTheLeadingBlankAreRead) {
   ASSERT_TRUE(tmux.WaitFor("2/3  #2")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "\nDown on Saturday.")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "25-Dec-2026 08:05")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
 
   // The area after it, past the longer index records.
   tmux.Keys("Home");
@@ -87,9 +59,8 @@ TEST(WholeProgram, BlueWaveTextsWithoutTheLeadingBlankAreRead) {
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/2  #1")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "\nHow do I read records?")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux, "MYBBS.SU1"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYBBS.SU1"));
 }
 
 TEST(WholeProgram, QwkeLongFieldsAreShownWhole) {
@@ -100,7 +71,7 @@ TEST(WholeProgram, QwkeLongFieldsAreShownWhole) {
   ASSERT_TRUE(builders::ZipQwkPacket(board, home.file("scratch") + "/", home.file("download/MYQWK.QWK")));
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  ASSERT_NO_FATAL_FAILURE(OpenToAreaList(tmux, "MYQWK    QWK", "1000 Offline Readers"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenToTheAreaList(tmux, "MYQWK    QWK", "1000 Offline Readers"));
   tmux.Keys("End");
   tmux.Keys("Enter");
 
@@ -119,7 +90,6 @@ TEST(WholeProgram, QwkeLongFieldsAreShownWhole) {
   tmux.Keys("t");
   ASSERT_TRUE(tmux.WaitFor("JONAS BERG")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), faq.subject.substr(0, 29))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux, "MYQWK.QWK"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYQWK.QWK"));
 }

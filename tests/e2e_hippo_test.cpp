@@ -5,17 +5,16 @@
 // does not.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/installation.h"
 #include "tools/builders/hippo_builder.h"
 #include "ui/screen.h"
@@ -48,9 +47,9 @@ std::string Unzipped(const std::string& archive, const std::string& name) {
 
 // Writes a reply in the message shown: the header screen (with the netmail address when one is given),
 // one line above the quote, saved from the after-edit menu.
-void WriteReply(TmuxSession& tmux, const std::string& area, const std::string& address, const std::string& line) {
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in " + area)) << tmux.Screen();
+void WriteReplyAboveTheQuote(TmuxSession& tmux, const std::string& area, const std::string& address,
+                             const std::string& line) {
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, area));
   if (!address.empty()) {
     ASSERT_TRUE(tmux.WaitFor("Addr: ")) << tmux.Screen();
     tmux.Keys("Enter");
@@ -62,12 +61,8 @@ void WriteReply(TmuxSession& tmux, const std::string& area, const std::string& a
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type(line);
   tmux.Keys("Enter");
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
-  for (int i = 0; i < 200 && Has(tmux.Screen(), "Reply in " + area); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_FALSE(Has(tmux.Screen(), "Reply in " + area)) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in " + area); })) << tmux.Screen();
 }
 
 const char kReplyHead[] =
@@ -89,10 +84,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("SUNRISE  ZIP")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "SUNRISE  ZIP"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(40)) + " Hippo ")) << screen;
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(43)) + " 7 ")) << screen;
@@ -101,8 +93,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   EXPECT_TRUE(Has(screen, "Sysop : Aino Lehtonen")) << screen;
 
   // The board's areas with messages, numbered as its list numbers them.
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("4 Programming")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "4 Programming"));
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     1 Sunrise General                                    3     1       3")) << screen;
   EXPECT_TRUE(Has(screen, "     2 Netmail                                            1     1       1")) << screen;
@@ -120,18 +111,16 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   EXPECT_TRUE(Has(screen, "Pvt")) << screen;
   EXPECT_TRUE(Has(screen, "03-09-24 22:05")) << screen;
   EXPECT_TRUE(Has(screen, "the files you asked for are on hold for your system.")) << screen;
-  WriteReply(tmux, "Netmail", "2:222/44", "Thanks, got them.");
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(WriteReplyAboveTheQuote(tmux, "Netmail", "2:222/44", "Thanks, got them."));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
 
   // A reply in Sunrise General.
   tmux.Keys("Home");
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #1201")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "welcome to Sunrise BBS!")) << tmux.Screen();
-  WriteReply(tmux, "Sunrise General", "", "Thank you, Aino.");
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(WriteReplyAboveTheQuote(tmux, "Sunrise General", "", "Thank you, Aino."));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(45)) + " 2 ")) << tmux.Screen();
 
@@ -152,10 +141,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "SUNRISE.ZIP")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "SUNRISE.ZIP"));
 
   // The reply packet holds the board's reply file alone: the replies in the order written, then the
   // area changes, every line ended CR LF.
@@ -179,9 +165,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
 
   // Opened again: the reply packet is taken in with its replies and area changes, and closing writes the
   // same reply file.
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("SUNRISE  ")) << tmux.Screen();
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "SUNRISE  "));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   tmux.Keys("t");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
@@ -191,10 +175,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   EXPECT_TRUE(Has(tmux.Screen(), "-    4 Echo  Programming")) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
   EXPECT_EQ(Unzipped(replyPacket, "SUNRISE.hr"), hr);
 
   // The board's next packet comes without its area list: the saved one numbers its areas.
@@ -205,48 +186,30 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   fs::remove(replyPacket);
   for (const auto& entry : fs::directory_iterator(home.file("download"))) fs::remove(entry.path());
   ASSERT_TRUE(builders::ZipHippoPacket(next, home.file("scratch") + "/", home.file("download/SUNRISE.ZIP")));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("SUNRISE  ZIP")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("4 Programming")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "SUNRISE  ZIP"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "4 Programming"));
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     3 Offline Readers                                    2     1       2")) << screen;
   EXPECT_FALSE(Has(screen, "Sunrise General")) << screen;
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
 
   // A packet whose area names the saved list no longer holds: the window says so, and the packet opens
   // with areas made up from the names.
   for (const auto& entry : fs::directory_iterator(home.file("download"))) fs::remove(entry.path());
   next.messages[0].area = "Renamed Readers";
   ASSERT_TRUE(builders::ZipHippoPacket(next, home.file("scratch") + "/", home.file("download/SUNRISE.ZIP")));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("SUNRISE  ZIP")) << tmux.Screen();
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "SUNRISE  ZIP"));
   ASSERT_TRUE(tmux.WaitFor("Area not found from list")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Area: Renamed Readers")) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("3 Programming")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "3 Programming"));
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     1 Renamed Readers")) << screen;
   EXPECT_TRUE(Has(screen, "     2 Offline Readers")) << screen;
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

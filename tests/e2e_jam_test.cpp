@@ -15,6 +15,7 @@
 #include "formats/jam/records.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/jam_demo.h"
@@ -59,13 +60,9 @@ void SaveFromEditor(TmuxSession& tmux) {
 }
 
 void OpenTheSet(TmuxSession& tmux) {
-  tmux.Keys("Enter");  // the packet list
-  ASSERT_TRUE(tmux.WaitFor("LOCALJAM COR")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "LOCALJAM COR"));
   EXPECT_TRUE(Has(tmux.Screen(), "BBS   : Corvalind Point")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("3 LOCAL")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "3 LOCAL"));
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  OpenTheSet(tmux);
+  ASSERT_NO_FATAL_FAILURE(OpenTheSet(tmux));
   std::string screen = tmux.Screen();
   // Each base with its count and unread count; the removed message is not counted.
   EXPECT_EQ(AreaRow(screen, "CORVALIND"), "1 CORVALIND 4 \u00B7 4") << screen;
@@ -107,13 +104,12 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   EXPECT_FALSE(Has(tmux.Screen(), "Cheap watches")) << tmux.Screen();
 
   // A reply, written into the base at once.
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in CORVALIND")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "CORVALIND"));
   tmux.Keys("F10");
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type("Thanks Kaisa, the reply goes straight into the base.");
   tmux.Keys("Enter");
-  SaveFromEditor(tmux);
+  ASSERT_NO_FATAL_FAILURE(SaveFromEditor(tmux));
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in CORVALIND"); })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("#4")) << tmux.Screen();
   // The reader has it at once: the area holds one more message.
@@ -159,7 +155,7 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type("Does netmail reach you?");
   tmux.Keys("Enter");
-  SaveFromEditor(tmux);
+  ASSERT_NO_FATAL_FAILURE(SaveFromEditor(tmux));
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "New message in NETMAIL"); })) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitUntil([&] { return AreaRow(tmux.Screen(), "NETMAIL") == "2 NETMAIL 2 \u00B7 1"; }))
@@ -171,14 +167,13 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   EXPECT_FALSE(Has(testsupport::ReadBytes(jam + "netmail.jdt"), "--- Corvalind")) << "no tear line in netmail";
 
   // Closing lets the bases go without a reply packet; opened again, everything is there.
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
   tmux.Keys("Escape");  // a local base closes at once
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(18)); })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
   EXPECT_TRUE(std::filesystem::is_empty(home.file("upload")));
   EXPECT_TRUE(std::filesystem::is_empty(home.file("reply")));
-  OpenTheSet(tmux);
+  ASSERT_NO_FATAL_FAILURE(OpenTheSet(tmux));
   screen = tmux.Screen();
   EXPECT_EQ(AreaRow(screen, "CORVALIND"), "1 CORVALIND 5 \u00B7 1") << screen;
   EXPECT_EQ(AreaRow(screen, "NETMAIL"), "2 NETMAIL 2 \u00B7 1") << screen;
@@ -215,7 +210,7 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type("Words worth keeping.");
   tmux.Keys("Enter");
-  SaveFromEditor(tmux);
+  ASSERT_NO_FATAL_FAILURE(SaveFromEditor(tmux));
   ASSERT_TRUE(tmux.WaitFor("locked by another program", 15000)) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Its text is kept in")) << tmux.Screen();

@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/qwk_builder.h"
@@ -59,10 +60,8 @@ TEST(WholeProgram, FormatTextsWithOtherPlaceholdersFallBackToEnglish) {
   ASSERT_TRUE(tmux.WaitFor("language.dat texts 28, 123: wrong placeholders, English used")) << tmux.Screen();
   tmux.Keys("Space");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYQWK    QWK")) << tmux.Screen();
-  tmux.Keys("Enter");  // opening builds the index, naming each conference with text 28
-  ASSERT_TRUE(tmux.WaitFor(ui::HotTextPlain(config::GetLanguageText(18)))) << tmux.Screen();
+  // Opening builds the index, naming each conference with text 28.
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYQWK    QWK"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
   tmux.Keys("Enter");

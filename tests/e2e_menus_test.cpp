@@ -11,6 +11,7 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -23,13 +24,6 @@ namespace {
 
 std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
-void Quit(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
-}
 
 }  // namespace
 
@@ -51,7 +45,7 @@ TEST(WholeProgram, ShellStartsOnAClearedScreenWithItsNotice) {
   tmux.Type("exit");
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 TEST(WholeProgram, NewMessageFromThePacketMenuIsStoredAndPacked) {
@@ -65,10 +59,7 @@ TEST(WholeProgram, NewMessageFromThePacketMenuIsStoredAndPacked) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    SU1"));
 
   tmux.Keys("w");  // "Write a new message": the areas to write in
   ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
@@ -80,9 +71,7 @@ TEST(WholeProgram, NewMessageFromThePacketMenuIsStoredAndPacked) {
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type("Written from the packet menu.");
   ASSERT_TRUE(tmux.WaitFor("Written from the packet menu.")) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   // The areas come back for the next message; Esc leads back to the menu, which counts the reply.
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)) && Has(tmux.Screen(), "C_ECHO"); }))
       << tmux.Screen();
@@ -99,13 +88,10 @@ TEST(WholeProgram, NewMessageFromThePacketMenuIsStoredAndPacked) {
   EXPECT_EQ(reply.replyTo, 0u);
   EXPECT_TRUE(Has(testsupport::ReadBytes(home.file("reply/00001.MSG")), "Written from the packet menu."));
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.SU1"));
   const std::string listing =
       testsupport::Capture("unzip -l " + testsupport::ShellQuote(home.file("upload/MYBBS.new")));
   EXPECT_TRUE(Has(listing, "MYBBS.UPL")) << listing;
   EXPECT_TRUE(Has(listing, "00001.MSG")) << listing;
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

@@ -11,6 +11,7 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -49,20 +50,9 @@ void Install(const TempDir& home) {
 
 // Writes a message from the editor that is open and saves it.
 void WriteText(TmuxSession& tmux, const std::string& text) {
-  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
-  tmux.Type(text);
-  ASSERT_TRUE(tmux.WaitFor(text)) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
+  ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, text));
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)); })) << tmux.Screen();
-}
-
-void CloseAndWait(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
 }
 
 }  // namespace
@@ -76,10 +66,7 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("OMENAB")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "OMENAB"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(40)) + " OMEN ")) << screen;
   EXPECT_TRUE(Has(screen, "BBS   : Northern Lights BBS")) << screen;
@@ -129,15 +116,12 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
   EXPECT_TRUE(Has(screen, "Subj  :Welcome")) << screen;
   EXPECT_TRUE(Has(screen, "Pvt")) << screen;
   EXPECT_TRUE(Has(screen, "welcome to Northern Lights BBS")) << screen;
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in General discussion")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "General discussion"));
   tmux.Keys("F10");
   ASSERT_NO_FATAL_FAILURE(WriteText(tmux, "Thank you, Kaisa."));
   ASSERT_TRUE(tmux.WaitFor("1/3  #1201")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
 
   // A new message from the packet menu.
   tmux.Keys(Hot(14));
@@ -173,11 +157,10 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
   ASSERT_TRUE(tmux.WaitFor("Announcements")) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Announcements"); })) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
   EXPECT_EQ(fs::file_size(home.file("data/ab.dat")), 18250u);
 
-  ASSERT_NO_FATAL_FAILURE(CloseAndWait(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
   ASSERT_TRUE(fs::exists(replyPacket)) << testsupport::Capture("ls -la " + home.file("upload"));
   const std::string listing = testsupport::Capture("unzip -Z1 " + testsupport::ShellQuote(replyPacket));
   for (const char* name : {"HEADERAB.BBS", "MSGAB00.TXT", "MSGAB01.TXT", "SKIPAB.PST", "TRASHAB.PST", "SELECTAB.CNF"})
@@ -197,9 +180,7 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
 
   // Opened again: the reply packet is taken in, the replies and the lists are there again.
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("001")) << tmux.Screen();
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "001"));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   tmux.Keys("t");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
@@ -212,13 +193,10 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Spammer"); })) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(239)); })) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseAndWait(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
   EXPECT_EQ(Unzipped(replyPacket, "HEADERAB.BBS"), header);
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 TEST(WholeProgram, BlueWaveFileRequestsTravelInTheReplyPacket) {
@@ -230,10 +208,7 @@ TEST(WholeProgram, BlueWaveFileRequestsTravelInTheReplyPacket) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    SU1"));
   tmux.Keys(Hot(16));
   ASSERT_TRUE(tmux.WaitFor("OMENRDR.ZIP")) << tmux.Screen();
   tmux.Keys("M-r");
@@ -246,13 +221,10 @@ TEST(WholeProgram, BlueWaveFileRequestsTravelInTheReplyPacket) {
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), config::GetLanguageText(175)); }));
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitUntil([&] { return Has(tmux.VisibleScreen(), "Sysop : "); })) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseAndWait(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
   EXPECT_EQ(Unzipped(home.file("upload/MYBBS.new"), "MYBBS.req"),
             std::string("OMENRDR.ZIP\0\0", 13) + std::string("FAQ.TXT\0\0\0\0\0\0", 13));
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 TEST(WholeProgram, TheDemoPacketsShowTheirBulletins) {
@@ -286,9 +258,7 @@ TEST(WholeProgram, TheDemoPacketsShowTheirBulletins) {
     tmux.Keys("Escape");
     ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.VisibleScreen(), c.listed); })) << tmux.Screen();
     // Opened from the command line, the program ends with the packet.
-    tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
-    tmux.Keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(testsupport::AcceptTheCloseWindow(tmux));
     EXPECT_EQ(tmux.WaitForExit(), 0);
   }
 }

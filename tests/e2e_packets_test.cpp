@@ -10,6 +10,7 @@
 #include "packets/packetinfo.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -34,11 +35,7 @@ TEST(WholeProgram, BlueWavePacketOpensFromTheListAndClosesWithItsReadMarks) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");  // the packet list
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");  // open it
-
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    SU1"));
   std::string menu = tmux.Screen();
   EXPECT_NE(menu.find(std::string(config::GetLanguageText(40)) + " Blue Wave"), std::string::npos) << menu;
   EXPECT_NE(menu.find(std::string(config::GetLanguageText(43)) + " 5 "), std::string::npos) << menu;
@@ -79,8 +76,5 @@ TEST(WholeProgram, BlueWavePacketOpensFromTheListAndClosesWithItsReadMarks) {
   EXPECT_NE(tmux.Screen().find("MYBBS    001"), std::string::npos) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

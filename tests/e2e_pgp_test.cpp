@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -53,45 +54,25 @@ TEST(WholeProgram, AClearSignedReplyVerifiesInTheReplyPacket) {
                                           home.file("download/MYBBS.SU1")));
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenToTheAreaList(tmux, "MYBBS    SU1", "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
 
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "Main Board"));
   tmux.Keys("M-g");  // the PGP menu
   ASSERT_TRUE(tmux.WaitFor(Plain(186))) << tmux.Screen();
   tmux.Keys("s");
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
   tmux.Keys("F10");
-  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
-  tmux.Type("Signed by me.");
-  ASSERT_TRUE(tmux.WaitFor("Signed by me.")) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
+  ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, "Signed by me."));
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitFor("1/3  #101", 20000)) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitUntil([&] { return !fs::exists(home.file("work/pgp/cor_pgp.asc")); }));
 
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYBBS.SU1"));
 
   const std::string text =
       testsupport::Capture("unzip -p " + testsupport::ShellQuote(home.file("upload/MYBBS.new")) + " 00001.MSG");

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "config/configrecord.h"
@@ -20,6 +17,7 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tools/builders/archive.h"
 #include "tests/support/installation.h"
 #include "tools/builders/qwk_builder.h"
@@ -85,16 +83,6 @@ builders::QwkPacket BoardPacket() {
 
 std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
-// Polls like WaitFor, for a condition other than a text appearing.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
 
 // The screen line that holds text, empty when there is none.
 std::string LineWith(const std::string& screen, const std::string& text) {
@@ -174,10 +162,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");  // the packet list
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    QWK")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    QWK"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(40)) + " QWK ")) << screen;
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(43)) + " 4 ")) << screen;
@@ -188,8 +173,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   const std::string userRow = LineWith(screen, config::GetLanguageText(46));
 
   // The conferences with messages, with their totals and personal counts; Local Chat has none.
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, config::GetLanguageText(21)));
   ASSERT_TRUE(tmux.WaitFor("1001 Offline Readers")) << tmux.Screen();
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     0 Main Board                                         2     1       2")) << screen;
@@ -207,8 +191,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   EXPECT_TRUE(Has(screen, "Pvt")) << screen;
   EXPECT_TRUE(Has(screen, "03-10-24 09:15")) << screen;
   EXPECT_TRUE(Has(screen, "welcome aboard!")) << screen;
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
 
   // The long subject shown whole from its line in the text, which is not shown; the last line of the
   // last block is there.
@@ -228,8 +211,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
 
   // A reply: header screen, the internal editor, Ctrl-X, saved from the after-edit menu.
   const std::time_t writtenFrom = std::time(nullptr);
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in Offline Readers")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "Offline Readers"));
   tmux.Keys("F10");
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(" PH> Point 1 of the comparison")) << tmux.Screen();
@@ -237,15 +219,11 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   tmux.Keys("Enter");  // the line of its own, above the quote
   ASSERT_TRUE(tmux.WaitFor("Thanks for the comparison, Peter." + std::string(47, ' ') + "\n * Original msg"))
       << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
-  ASSERT_TRUE(WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Offline Readers"); })) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Offline Readers"); })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("1/1  #501")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " 1 ")) << tmux.Screen();
 
   // The offline configuration is the area-change screen: every conference; Ins adds Local Chat, which
@@ -263,10 +241,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(45)) + " 2 ")) << tmux.Screen();
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.QWK")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.QWK"));
   const std::time_t writtenTo = std::time(nullptr);
 
   // The reply packet holds the board's reply file: the id block, then the reply and the ADD.
@@ -315,9 +290,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   ASSERT_TRUE(builders::ZipFiles(replyPacket, {home.file("scratch/MYBBS.MSG")}));
 
   // Opened again, now numbered: the reply packet is taken in, and the replies are there again.
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    001")) << tmux.Screen();
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "MYBBS    001"));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Reply packet MYBBS.rep dated")) << tmux.Screen();
   tmux.Keys("t");
@@ -328,15 +301,9 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   EXPECT_EQ(LineWith(screen, config::GetLanguageText(46)), userRow) << screen;
 
   // Closed again, the reply file comes out as it went in, dates and all.
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.001")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.001"));
   EXPECT_EQ(Unzipped(replyPacket, "MYBBS.MSG"), msg);
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

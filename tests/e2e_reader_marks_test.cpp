@@ -12,6 +12,7 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/reader_fixture.h"
 #include "tools/builders/archive.h"
@@ -47,26 +48,18 @@ bool Has(const std::string& screen, const std::string& text) { return screen.fin
 
 const std::string kMainBoardRow = "     1 Main Board                                         ";
 
-std::string PacketMenu() { return ui::HotTextPlain(config::GetLanguageText(18)); }
 std::string AreaListTitle() { return config::GetLanguageText(21); }
 
 // From the main menu through the packet list (the packet listed as listed) and the packet menu into the
 // area list.
 void OpenAreaList(TmuxSession& tmux, const std::string& listed) {
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(listed)) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(PacketMenu())) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(AreaListTitle())) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenToTheAreaList(tmux, listed, AreaListTitle()));
 }
 
 // From the area list back to the main menu, closing the packet with its read marks saved (the close
 // window numbers the packet MYBBS.001).
 void ClosePacket(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(PacketMenu())) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "[\u221A] " + ui::HotTextPlain(config::GetLanguageText(49)))) << tmux.Screen();
@@ -88,7 +81,7 @@ TEST(WholeProgram, FlagsAndMarksShowAtOnceAndSurviveReopeningThePacket) {
   testsupport::PrepareReaderInstallation(home);
   ASSERT_TRUE(MakePacket(home, testsupport::SampleBwPacket()));
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  OpenAreaList(tmux, "MYBBS    SU1");
+  ASSERT_NO_FATAL_FAILURE(OpenAreaList(tmux, "MYBBS    SU1"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
 
@@ -119,8 +112,8 @@ TEST(WholeProgram, FlagsAndMarksShowAtOnceAndSurviveReopeningThePacket) {
   // and the reader starts on it, with its Reply mark; the second is read and has its Print mark.
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(kMainBoardRow + "3     1       2")) << tmux.Screen();
-  ClosePacket(tmux);
-  OpenAreaList(tmux, "MYBBS    001");
+  ASSERT_NO_FATAL_FAILURE(ClosePacket(tmux));
+  ASSERT_NO_FATAL_FAILURE(OpenAreaList(tmux, "MYBBS    001"));
   ASSERT_TRUE(tmux.WaitFor(kMainBoardRow + "3     1       2")) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
@@ -149,7 +142,7 @@ TEST(WholeProgram, SavingAMessageWritesTheTemplateAndTheTextAt79Columns) {
   ASSERT_TRUE(MakePacket(home, bw));
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()}, 100, 25);
-  OpenAreaList(tmux, "MYBBS    SU1");
+  ASSERT_NO_FATAL_FAILURE(OpenAreaList(tmux, "MYBBS    SU1"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
   ASSERT_FALSE(IsSet(tmux, kSaved));
@@ -195,7 +188,7 @@ TEST(WholeProgram, AltDTakesTheDelMarkedMessagesOutOfThePacket) {
   testsupport::PrepareReaderInstallation(home);
   ASSERT_TRUE(MakePacket(home, testsupport::SampleBwPacket()));
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  OpenAreaList(tmux, "MYBBS    SU1");
+  ASSERT_NO_FATAL_FAILURE(OpenAreaList(tmux, "MYBBS    SU1"));
 
   // Delete marks the second message of the Main Board and goes on to the third, which gets the Reply
   // mark; in C Programming the first message is marked.
@@ -207,8 +200,7 @@ TEST(WholeProgram, AltDTakesTheDelMarkedMessagesOutOfThePacket) {
   ASSERT_TRUE(tmux.WaitFor("3/3  #3")) << tmux.Screen();
   tmux.Keys("C-r");
   ASSERT_TRUE(tmux.WaitUntil([&] { return IsSet(tmux, kReplyMark); })) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(AreaListTitle())) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
   tmux.Keys("Enter");  // the bar went on to the next area with unread messages
   ASSERT_TRUE(tmux.WaitFor("1/2  #1")) << tmux.Screen();
   tmux.Keys("DC");
@@ -222,8 +214,8 @@ TEST(WholeProgram, AltDTakesTheDelMarkedMessagesOutOfThePacket) {
   const std::string echoRow = "     3 C Programming                                      1     1       \u00B7";
   ASSERT_TRUE(tmux.WaitFor(mainRow)) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), echoRow)) << tmux.Screen();
-  ClosePacket(tmux);
-  OpenAreaList(tmux, "MYBBS    001");
+  ASSERT_NO_FATAL_FAILURE(ClosePacket(tmux));
+  ASSERT_NO_FATAL_FAILURE(OpenAreaList(tmux, "MYBBS    001"));
   ASSERT_TRUE(tmux.WaitFor(mainRow)) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), echoRow)) << tmux.Screen();
 
@@ -242,8 +234,7 @@ TEST(WholeProgram, AltDTakesTheDelMarkedMessagesOutOfThePacket) {
   EXPECT_TRUE(IsSet(tmux, kRead));
   EXPECT_TRUE(IsSet(tmux, kReplyMark));
   EXPECT_FALSE(IsSet(tmux, kDelMark));
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(AreaListTitle())) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
   tmux.Keys("Enter");  // every message read: the bar went one row down
   ASSERT_TRUE(tmux.WaitFor("1/1  #2")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Byte by byte.")) << tmux.Screen();

@@ -5,6 +5,7 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/reader_fixture.h"
 #include "tools/builders/bluewave_builder.h"
@@ -33,10 +34,7 @@ TEST(WholeProgram, ReaderShowsScrollsAndListsAMessageArea) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");  // the packet list
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");  // open the packet
-  ASSERT_TRUE(tmux.WaitFor(ui::HotTextPlain(config::GetLanguageText(18)))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    SU1"));
   tmux.Keys("Enter");  // the area list, the menu's first entry
 
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
@@ -93,14 +91,7 @@ TEST(WholeProgram, ReaderShowsScrollsAndListsAMessageArea) {
   // Next on the last message leaves the reader for the area list; Esc goes back to the packet menu.
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(ui::HotTextPlain(config::GetLanguageText(18)))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.SU1"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

@@ -17,6 +17,7 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -67,43 +68,24 @@ bool RowsFollow(const std::string& screen, const std::string& first, const std::
   return next != std::string::npos && screen.compare(next + 1, second.size(), second) == 0;
 }
 
-// From the main menu into the packet menu of the one packet in the list.
-void OpenThePacket(TmuxSession& tmux, const std::string& listed) {
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(listed)) << tmux.Screen();
-  tmux.Keys("Enter");
-}
 // From the packet menu into the reader.
 void ReadMainBoard(TmuxSession& tmux, const std::string& shown) {
-  tmux.Keys("Enter");  // the area list
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(shown)) << tmux.Screen();
 }
 // From the reader through the area list and the packet menu to the close window, which closes the packet.
 void CloseFromReader(TmuxSession& tmux, const std::string& packetName) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + packetName)) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-}
-void Quit(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, packetName));
 }
 
 // R on the welcome message (from Marta Lindqvist, private, to the user), a line typed below the quote,
 // saved from the editor and from the after-edit menu; the reader shows the message as replied.
 void ReplyToTheWelcome(TmuxSession& tmux) {
   EXPECT_FALSE(RepliedShown(tmux)) << tmux.ScreenWithAttributes();
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "Main Board"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "To  : Marta Lindqvist")) << screen;
   EXPECT_TRUE(Has(screen, "Subj: Welcome")) << screen;
@@ -184,8 +166,7 @@ TEST(WholeProgram, ReplyFromTheReaderGoesIntoTheReplyPacket) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS    SU1"));
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    SU1"));
   ASSERT_NO_FATAL_FAILURE(ReadMainBoard(tmux, "1/3  #101"));
   ASSERT_NO_FATAL_FAILURE(ReplyToTheWelcome(tmux));
 
@@ -198,7 +179,7 @@ TEST(WholeProgram, ReplyFromTheReaderGoesIntoTheReplyPacket) {
   ASSERT_TRUE(fs::exists(replyPacket)) << testsupport::Capture("ls -la " + home.file("upload"));
   ExpectTheOneReply(replyPacket);
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
@@ -210,8 +191,7 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
 
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS    SU1"));
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    SU1"));
   ASSERT_NO_FATAL_FAILURE(ReadMainBoard(tmux, "1/3  #101"));
   ASSERT_NO_FATAL_FAILURE(ReplyToTheWelcome(tmux));
   ASSERT_NO_FATAL_FAILURE(CloseFromReader(tmux, "MYBBS.SU1"));
@@ -219,7 +199,7 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
 
   // Opened again (now numbered), the packet asks about the reply packet; taking it in puts its reply
   // into the store, and closing packs it again as it was.
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS    001"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "MYBBS    001"));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "Reply packet MYBBS.new dated")) << screen;
@@ -228,17 +208,14 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " 1 ")) << tmux.Screen();
   EXPECT_TRUE(fs::exists(home.file("reply/00001.MSG")));
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.001")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.001"));
   ExpectTheOneReply(replyPacket);
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
   const std::string packed = testsupport::ReadBytes(replyPacket);
 
   // Left alone, the reply packet is not taken in: no reply count, and a reply is refused after the
   // question comes back without its "leave" entry.
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS    001"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "MYBBS    001"));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   tmux.Keys("l");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
@@ -262,5 +239,5 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
 
   ASSERT_NO_FATAL_FAILURE(CloseFromReader(tmux, "MYBBS.001"));
   EXPECT_EQ(testsupport::ReadBytes(replyPacket), packed);
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

@@ -15,6 +15,7 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/qwk_fixture.h"
@@ -78,23 +79,11 @@ void Kill(TmuxSession& tmux) {
   ASSERT_EQ(tmux.WaitForExit(), 128 + SIGKILL);
 }
 
-void Quit(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
-}
-
 // The packet opened from the list and closed at once, back to the main menu: its host information stays
 // in the data directory. Then the mail is gone.
 void OpenOnceAndDelete(TmuxSession& tmux, const TempDir& home, const Board& board) {
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(board.listed)) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(48) + board.packetName)) << tmux.Screen();
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, board.listed));
+  ASSERT_NO_FATAL_FAILURE(testsupport::AcceptTheCloseWindow(tmux, board.packetName));
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Text(48) + board.packetName); })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
   fs::remove(home.file(std::string("download/") + board.packetName));
@@ -121,12 +110,8 @@ void WriteANewMessage(TmuxSession& tmux, const std::string& line, const std::str
   tmux.Keys("Enter");  // to All
   tmux.Type("Without the mail");
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
-  tmux.Type(line);
-  ASSERT_TRUE(tmux.WaitFor(line)) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys(Hot(160));
+  ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, line));
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)) && Has(tmux.Screen(), "Main Board"); }))
       << tmux.Screen();
   tmux.Keys("Escape");
@@ -161,7 +146,7 @@ TEST(WholeProgram, RepliesAreBuiltWithoutTheMailForABlueWaveAndAQwkBoard) {
     ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, line, "1"));
     ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, line));
     ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
-    ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+    ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
   }
 }
 
@@ -206,7 +191,7 @@ TEST(WholeProgram, KilledWhileBuildingRepliesTheNextStartGoesOnWithTheBoardAndAS
   EXPECT_TRUE(Has(testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " MYQWK.MSG"),
                   "And one after it."));
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 // Killed at the question after the editor, the text waits in the message file; killed while the archiver
@@ -232,9 +217,7 @@ TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePac
     tmux.Keys("Enter");
     tmux.Type("Never stored");
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
-    tmux.Type(kept);
-    ASSERT_TRUE(tmux.WaitFor(kept)) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, kept));
     tmux.Keys("C-x");
     ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
     ASSERT_NO_FATAL_FAILURE(Kill(tmux));
@@ -268,7 +251,7 @@ TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePac
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  1 ")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, stored));
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 // The packet menu of a Blue Wave packet: killed with a message written, the next start's packet list
@@ -281,10 +264,7 @@ TEST(WholeProgram, KilledWithABlueWavePacketOpenTheNextStartReopensItWithTheMess
   {
     TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
     ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor(board.listed)) << tmux.Screen();
-    tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, board.listed));
     ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, line, "1", " "));
     ASSERT_NO_FATAL_FAILURE(Kill(tmux));
   }
@@ -296,12 +276,10 @@ TEST(WholeProgram, KilledWithABlueWavePacketOpenTheNextStartReopensItWithTheMess
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
   EXPECT_FALSE(Has(tmux.Screen(), Text(9))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + " 1 ")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(48) + board.packetName)) << tmux.Screen();
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(testsupport::AcceptTheCloseWindow(tmux, board.packetName));
   const std::string replyPacket = home.file(std::string("upload/") + board.replyPacket);
   ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(replyPacket); })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
   EXPECT_TRUE(Has(testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " 00001.MSG"), line));
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

@@ -16,6 +16,7 @@
 #include "packets/packetinfo.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/packet_home.h"
@@ -78,49 +79,16 @@ void SetZipPackCommand(const TempDir& home, const std::string& command) {
   ChangeSettings(home, [&](config::ConfigRecord& r) { platform::SetFieldText(r.zipPackCommand, command); });
 }
 
-// From the main menu into the packet menu of the packet listed as listed.
-void OpenFromTheList(TmuxSession& tmux, const std::string& listed) {
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(listed)) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-}
-
 // From the packet menu: a reply to the welcome written with the internal editor and stored; back in the
 // packet menu.
 void ReplyToTheWelcome(TmuxSession& tmux, const std::string& line) {
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/2  #2201")) << tmux.Screen();
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
-  tmux.Keys("F10");
-  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
-  tmux.Type(line);
-  ASSERT_TRUE(tmux.WaitFor(line)) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Main Board"); })) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::WriteReply(tmux, "Main Board", line));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Text(45) + " 1 ")) << tmux.Screen();
-}
-
-// From the packet menu through the close window back to the main menu.
-void CloseThePacket(TmuxSession& tmux, const std::string& packetName) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(48) + packetName)) << tmux.Screen();
-  tmux.Keys("Enter");
-}
-
-void Quit(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Text(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
 // Entering the packet list asks the reopen question; its yes leads straight into the packet menu.
@@ -146,7 +114,7 @@ TEST(WholeProgram, KilledWithAReplyWrittenTheNextStartReopensThePacketAndPacksTh
   {
     TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
     ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
-    ASSERT_NO_FATAL_FAILURE(OpenFromTheList(tmux, "MYBBS    QWK"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    QWK"));
     ASSERT_NO_FATAL_FAILURE(ReplyToTheWelcome(tmux, line));
     const int pid = tmux.ProgramPid();
     ASSERT_GT(pid, 0);
@@ -162,15 +130,14 @@ TEST(WholeProgram, KilledWithAReplyWrittenTheNextStartReopensThePacketAndPacksTh
   ASSERT_NO_FATAL_FAILURE(ReopenWithYes(tmux));
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + " 1 ")) << tmux.Screen();
   EXPECT_TRUE(fs::exists(home.file("work/LEFT.TXT")));
-  ASSERT_NO_FATAL_FAILURE(CloseThePacket(tmux, "MYBBS.QWK"));
-  ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.QWK"));
 
   const std::string replyPacket = home.file("upload/MYBBS.rep");
   ASSERT_TRUE(fs::exists(replyPacket)) << testsupport::Capture("ls -la " + home.file("upload"));
   EXPECT_TRUE(Has(ReplyFileOf(replyPacket), line));
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
   EXPECT_FALSE(fs::exists(home.file("work/~RESTART.COR")));
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 TEST(WholeProgram, AfterAFailedPackingTheNextStartReopensThePacketAndPacksTheReply) {
@@ -181,9 +148,9 @@ TEST(WholeProgram, AfterAFailedPackingTheNextStartReopensThePacketAndPacksTheRep
   {
     TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
     ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
-    ASSERT_NO_FATAL_FAILURE(OpenFromTheList(tmux, "MYBBS    QWK"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, "MYBBS    QWK"));
     ASSERT_NO_FATAL_FAILURE(ReplyToTheWelcome(tmux, line));
-    ASSERT_NO_FATAL_FAILURE(CloseThePacket(tmux, "MYBBS.QWK"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::AcceptTheCloseWindow(tmux, "MYBBS.QWK"));
     ASSERT_TRUE(tmux.WaitFor("Packet not found!")) << tmux.Screen();
     tmux.Keys("Enter");
     ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
@@ -193,7 +160,7 @@ TEST(WholeProgram, AfterAFailedPackingTheNextStartReopensThePacketAndPacksTheRep
     tmux.Keys("n");
     ASSERT_TRUE(tmux.WaitFor(Text(9))) << tmux.Screen();
     tmux.Keys("Escape");
-    ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+    ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
   }
   EXPECT_FALSE(fs::exists(home.file("upload/MYBBS.rep")));
 
@@ -203,13 +170,12 @@ TEST(WholeProgram, AfterAFailedPackingTheNextStartReopensThePacketAndPacksTheRep
   ASSERT_NO_FATAL_FAILURE(ReopenWithYes(tmux));
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + " 1 ")) << tmux.Screen();
   // Numbered at the first closing: the packet is found under its new name.
-  ASSERT_NO_FATAL_FAILURE(CloseThePacket(tmux, "MYBBS.001"));
-  ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.001"));
   const std::string replyPacket = home.file("upload/MYBBS.rep");
   ASSERT_TRUE(fs::exists(replyPacket)) << testsupport::Capture("ls -la " + home.file("upload"));
   EXPECT_TRUE(Has(ReplyFileOf(replyPacket), line));
   EXPECT_TRUE(fs::is_empty(home.file("reply")));
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }
 
 TEST(WholeProgram, ASecondCopyOnTheSameInstallationIsRefused) {
@@ -217,7 +183,7 @@ TEST(WholeProgram, ASecondCopyOnTheSameInstallationIsRefused) {
   ASSERT_NO_FATAL_FAILURE(Install(home));
   TmuxSession first(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(first.WaitFor(Text(0))) << first.Screen();
-  ASSERT_NO_FATAL_FAILURE(OpenFromTheList(first, "MYBBS    QWK"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(first, "MYBBS    QWK"));
   const std::string restart = testsupport::ReadBytes(home.file("work/~RESTART.COR"));
 
   {
@@ -230,14 +196,13 @@ TEST(WholeProgram, ASecondCopyOnTheSameInstallationIsRefused) {
   // The first copy's packet is as it was.
   EXPECT_EQ(testsupport::ReadBytes(home.file("work/~RESTART.COR")), restart);
   EXPECT_TRUE(fs::exists(home.file("work/CONTROL.DAT")));
-  ASSERT_NO_FATAL_FAILURE(CloseThePacket(first, "MYBBS.QWK"));
-  ASSERT_TRUE(first.WaitFor(Text(0))) << first.Screen();
-  ASSERT_NO_FATAL_FAILURE(Quit(first));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(first, "MYBBS.QWK"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(first));
 
   // Once the first copy has ended, the next one starts.
   TmuxSession third(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(third.WaitFor(Text(0))) << third.Screen();
-  ASSERT_NO_FATAL_FAILURE(Quit(third));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(third));
 }
 
 TEST(WholeProgram, ATwentyCharacterPacketNameKeepsItsStatisticsOverTwoClosings) {
@@ -252,9 +217,8 @@ TEST(WholeProgram, ATwentyCharacterPacketNameKeepsItsStatisticsOverTwoClosings) 
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
   for (int closing = 1; closing <= 2; ++closing) {
     SCOPED_TRACE(closing);
-    ASSERT_NO_FATAL_FAILURE(OpenFromTheList(tmux, name));
-    ASSERT_NO_FATAL_FAILURE(CloseThePacket(tmux, name));
-    ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenThePacket(tmux, name));
+    ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, name));
     std::vector<packets::PacketInfo> records = testsupport::PacketsInfRecords(home.file("data/packets.inf"));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(platform::FieldText(records[0].fileName), name);
@@ -269,5 +233,5 @@ TEST(WholeProgram, ATwentyCharacterPacketNameKeepsItsStatisticsOverTwoClosings) 
     tmux.Keys("Escape");
     ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
   }
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

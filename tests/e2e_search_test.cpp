@@ -13,6 +13,7 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -60,51 +61,12 @@ struct Program {
   }
 };
 
-// From the main menu into the area list of the one packet.
-void ToTheAreaList(TmuxSession& tmux) {
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS    SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
-}
-
-// From the area list through the packet menu and the close window (which closes the packet) to quitting.
-void CloseAndQuit(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
-}
-
-// A reply to the shown message with one typed line, saved from the editor and the after-edit menu.
-void WriteReply(TmuxSession& tmux, const std::string& line) {
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
-  tmux.Keys("F10");
-  ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
-  tmux.Type(line);
-  ASSERT_TRUE(tmux.WaitFor(line)) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Main Board"); })) << tmux.Screen();
-}
-
 }  // namespace
 
 TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   Program program(SearchPacket());
   TmuxSession& tmux = *program.tmux;
-  ASSERT_NO_FATAL_FAILURE(ToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenToTheAreaList(tmux, "MYBBS    SU1", "Main Board"));
 
   // Alt-P: the two personal messages of MAIN and C_ECHO, all of them read.
   tmux.Keys("M-p");
@@ -188,19 +150,19 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(273))) << tmux.Screen();
   tmux.Keys("Escape");  // the notice goes
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), config::GetLanguageText(273)); })) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYBBS.SU1"));
 }
 
 TEST(WholeProgram, OutboundMailManagerAndTheAddressBook) {
   Program program(testsupport::SampleBwPacket());
   TmuxSession& tmux = *program.tmux;
-  ASSERT_NO_FATAL_FAILURE(ToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::OpenToTheAreaList(tmux, "MYBBS    SU1", "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(WriteReply(tmux, "First answer"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::WriteReply(tmux, "Main Board", "First answer"));
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor("2/3  #")) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(WriteReply(tmux, "Second answer"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::WriteReply(tmux, "Main Board", "Second answer"));
 
   // The manager lists both; the one to Marta is marked and deleted after the question.
   tmux.Keys("M-v");
@@ -237,7 +199,7 @@ TEST(WholeProgram, OutboundMailManagerAndTheAddressBook) {
 
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseAndQuit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYBBS.SU1"));
   // The reply packet holds exactly the reply that was kept.
   const std::string replyPacket = program.home.file("upload/MYBBS.new");
   const std::string upload = testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " MYBBS.UPL");

@@ -17,6 +17,7 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tools/builders/bluewave_builder.h"
@@ -52,12 +53,6 @@ void StartSetup(TmuxSession& tmux) {
   MainMenuEntry(tmux, 3);
   ASSERT_TRUE(tmux.WaitFor(kBar)) << tmux.Screen();
 }
-void Quit(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
-}
 // Keys sent one by one, each a tmux key name.
 void Press(TmuxSession& tmux, const std::string& key, int times) {
   for (int i = 0; i < times; ++i) tmux.Keys(key);
@@ -71,19 +66,28 @@ void EscapeFrom(TmuxSession& tmux, const std::string& text) {
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.VisibleScreen(), text); })) << tmux.Screen();
 }
 
-// From the main menu into the packet menu of the packet listed as listed.
-void OpenThePacket(TmuxSession& tmux, const std::string& listed) {
+// From the main menu, by the packet list's hot letter, into the packet menu of the packet listed as listed.
+void OpenByTheHotLetter(TmuxSession& tmux, const std::string& listed) {
   MainMenuEntry(tmux, 1);
   ASSERT_TRUE(tmux.WaitFor(listed)) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
 }
-// From the packet menu through the close window back to the main menu.
-void CloseFromPacketMenu(TmuxSession& tmux) {
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(48))) << tmux.Screen();
+// From the bar's Preferences item into the packet preference override, the board MYBBS listed.
+void ToTheBoardsPreferences(TmuxSession& tmux) {
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("Packet preference override")) << tmux.Screen();
+  tmux.Keys("Down");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("MYBBS")) << tmux.Screen();
+}
+// From the main menu through setup's Global item to Translation Table Setup.
+void ToTheTableManager(TmuxSession& tmux) {
+  ASSERT_NO_FATAL_FAILURE(StartSetup(tmux));
+  tmux.Keys("Right");
+  tmux.Keys("Enter");
+  Press(tmux, "Down", 5);
+  tmux.Keys("Enter");
 }
 // Enter on a cycling row, once for each value it is to show in turn.
 void Cycle(TmuxSession& tmux, const std::string& label, const std::vector<std::string>& values) {
@@ -170,7 +174,7 @@ TEST(WholeProgram, SetupChangesOnlyTheFieldsTheUserChanged) {
   platform::SetFieldText(expected.packetDir, home.dir() + "incoming/");
   expected.miscFlags = uint8_t(expected.miscFlags & ~config::kShowDateTime);
   EXPECT_EQ(after, std::string(reinterpret_cast<const char*>(&expected), sizeof expected));
-  ASSERT_NO_FATAL_FAILURE(Quit(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 
   // The next start shows the new values; N at the question leaves the file as it is.
   TmuxSession again(home.dir(), {testsupport::Cor386Path()});
@@ -186,7 +190,7 @@ TEST(WholeProgram, SetupChangesOnlyTheFieldsTheUserChanged) {
   again.Type("n");
   ASSERT_TRUE(again.WaitUntil([&] { return !Has(again.VisibleScreen(), kBar); })) << again.Screen();
   EXPECT_EQ(FileBytes(home.file("CorDOS.CFG")), after);
-  ASSERT_NO_FATAL_FAILURE(Quit(again));
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(again));
 }
 
 TEST(WholeProgram, BoardAndAreaPreferencesDecideHowTheReaderSorts) {
@@ -200,16 +204,12 @@ TEST(WholeProgram, BoardAndAreaPreferencesDecideHowTheReaderSorts) {
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
   // Opened once, the board's host information is there to choose it by.
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS"));
-  ASSERT_NO_FATAL_FAILURE(CloseFromPacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(OpenByTheHotLetter(tmux, "MYBBS"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
 
   // The board: "Read msgs sorted on" None.
   ASSERT_NO_FATAL_FAILURE(StartSetup(tmux));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Packet preference override")) << tmux.Screen();
-  tmux.Keys("Down");
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(ToTheBoardsPreferences(tmux));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Message read mode options")) << tmux.Screen();
   tmux.Keys("Enter");
@@ -248,9 +248,8 @@ TEST(WholeProgram, BoardAndAreaPreferencesDecideHowTheReaderSorts) {
   EXPECT_EQ(area.readSort, 2);
 
   // Main Board by sender (Anna Virtanen's #3 first); C Programming in packet order.
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS"));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(OpenByTheHotLetter(tmux, "MYBBS"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #3")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Anna Virtanen")) << tmux.Screen();
@@ -260,20 +259,17 @@ TEST(WholeProgram, BoardAndAreaPreferencesDecideHowTheReaderSorts) {
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/2  #1")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Jonas Berg")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseFromPacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
 
   // Another board has no .ini: the user's defaults, by subject ("Maintenance", #2, first).
   for (const auto& entry : fs::directory_iterator(home.file("download"))) fs::remove(entry.path());
   builders::BwPacket north = testsupport::SampleBwPacket();
   north.baseName = "NORTH";
   ASSERT_TRUE(builders::ZipBlueWavePacket(north, home.file("scratch") + "/", home.file("download/NORTH.SU1")));
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "NORTH"));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(OpenByTheHotLetter(tmux, "NORTH"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #2")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Maintenance")) << tmux.Screen();
@@ -291,16 +287,12 @@ TEST(WholeProgram, TableMadeInTheManagerTranslatesABoardsReplies) {
                                           home.file("download/MYBBS.SU1")));
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS"));
-  ASSERT_NO_FATAL_FAILURE(CloseFromPacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(OpenByTheHotLetter(tmux, "MYBBS"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
 
   // Global -> Translation Table Setup: the shipped tables; Insert adds an inbound "UNKNOWN" (the direction
   // of the table read last).
-  ASSERT_NO_FATAL_FAILURE(StartSetup(tmux));
-  tmux.Keys("Right");
-  tmux.Keys("Enter");
-  Press(tmux, "Down", 5);
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(ToTheTableManager(tmux));
   ASSERT_TRUE(tmux.WaitFor("Translation table setup")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("CP850")) << tmux.Screen();
   tmux.Keys("IC");
@@ -338,11 +330,7 @@ TEST(WholeProgram, TableMadeInTheManagerTranslatesABoardsReplies) {
   tmux.Keys("Left");
 
   // The board's outbound table, chosen from the list with F10.
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Packet preference override")) << tmux.Screen();
-  tmux.Keys("Down");
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("MYBBS")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(ToTheBoardsPreferences(tmux));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Message entry mode options")) << tmux.Screen();
   tmux.Keys("Down");
@@ -360,21 +348,17 @@ TEST(WholeProgram, TableMadeInTheManagerTranslatesABoardsReplies) {
   ASSERT_NO_FATAL_FAILURE(EscapeFrom(tmux, kBar));
 
   // A reply on that board: every "a" of its text and header stored as "b".
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "MYBBS"));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(OpenByTheHotLetter(tmux, "MYBBS"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "Main Board"));
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("1/3  #101")) << tmux.Screen();
-  tmux.Keys("R");
-  ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "Main Board"));
   tmux.Keys("F10");
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   Press(tmux, "Down", 2);
   tmux.Type("a banana a day");
   ASSERT_TRUE(tmux.WaitFor("a banana a day")) << tmux.Screen();
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(home.file("reply/00001.MSG")); })) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(WaitGone(tmux, Plain(160)));
   const std::string text = FileBytes(home.file("reply/00001.MSG"));
@@ -385,18 +369,12 @@ TEST(WholeProgram, TableMadeInTheManagerTranslatesABoardsReplies) {
   model::StoredReply reply;
   std::memcpy(&reply, upload.data() + model::kReplyFileHeaderSize, sizeof reply);
   EXPECT_EQ(platform::FieldText(reply.to), "Mbrtb Lindqvist");
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(CloseFromPacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
 
   // Deleted after the confirmation: tables.dat is the shipped file again.
-  ASSERT_NO_FATAL_FAILURE(StartSetup(tmux));
-  tmux.Keys("Right");
-  tmux.Keys("Enter");
-  Press(tmux, "Down", 5);
-  tmux.Keys("Enter");
+  ASSERT_NO_FATAL_FAILURE(ToTheTableManager(tmux));
   ASSERT_TRUE(tmux.WaitFor("Out ATOB")) << tmux.Screen();
   Press(tmux, "Down", 3);
   tmux.Keys("DC");
@@ -421,9 +399,8 @@ TEST(WholeProgram, Utf8BodyOfARealPacketIsShownInCells) {
   fs::copy_file(packet, home.file("download/EXNODE.QWK"));
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(OpenThePacket(tmux, "EXNODE"));
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Local - General")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(OpenByTheHotLetter(tmux, "EXNODE"));
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "Local - General"));
   tmux.Keys("Down");
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("box drawing ─│┌┐.")) << tmux.Screen();

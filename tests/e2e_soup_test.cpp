@@ -4,17 +4,15 @@
 // more; a packet of news alone shows the made-up e-mail area.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "config/configrecord.h"
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 #include "tests/support/installation.h"
 #include "tools/builders/soup_demo.h"
 #include "ui/screen.h"
@@ -61,16 +59,6 @@ std::string BinaryMessage(const std::string& file) {
   return file.substr(4);
 }
 
-// Polls like WaitFor, for a condition other than a text appearing.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // The reader's counter "n/count" of the message shown.
 std::string At(int n, int count) { return "Msg   :" + std::to_string(n) + "/" + std::to_string(count) + " "; }
 
@@ -97,17 +85,12 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   // News alone: the areas and the made-up e-mail area after them.
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("     2 E-Mail messages")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "     2 E-Mail messages"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     0 comp.mail.offline                                  4     \u00B7       4")) << screen;
   EXPECT_TRUE(Has(screen, "     1 alt.test                                           2     \u00B7       2")) << screen;
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "NEWSONLY.ZIP")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "NEWSONLY.ZIP"));
 
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("USENET   SOU")) << tmux.Screen();
@@ -118,8 +101,7 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(40)) + " SOUP ")) << screen;
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(43)) + " 8 ")) << screen;
 
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("     2 Email")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "     2 Email"));
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     0 comp.mail.offline                                  4     \u00B7       4")) << screen;
   EXPECT_TRUE(Has(screen, "     1 alt.test                                           2     \u00B7       2")) << screen;
@@ -141,7 +123,7 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   ASSERT_TRUE(tmux.WaitFor("Reply in Email")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Eve Poster <eve@example.com>")) << tmux.Screen();
   tmux.Keys("Escape");
-  ASSERT_TRUE(WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Email"); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Reply in Email"); })) << tmux.Screen();
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor(At(2, 4))) << tmux.Screen();
   tmux.Keys("Right");
@@ -155,16 +137,13 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type("SOUP it is, then.");
   tmux.Keys("Enter");
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitFor(At(3, 4))) << tmux.Screen();
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor(At(4, 4))) << tmux.Screen();
   tmux.Keys("End");
   ASSERT_TRUE(tmux.WaitFor("Point 40: a SOUP packet keeps one message file per area, and an index.")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
 
   // Binary news: each text after its length bytes, the last one ending where the file ends.
   tmux.Keys("Home");
@@ -177,8 +156,7 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "\nIt arrived.")) << screen;
   EXPECT_TRUE(Has(screen, "\nHenry")) << screen;
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
 
   // The mailbox: "From " lines separate the mails and are not shown.
   tmux.Keys("Home");
@@ -206,19 +184,13 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   ASSERT_TRUE(tmux.WaitFor("Ctrl-X = Save")) << tmux.Screen();
   tmux.Type("Hi Kaisa, it works.");
   tmux.Keys("Enter");
-  tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  tmux.Keys("m");
+  ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitFor(At(2, 2))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(21))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::BackToTheAreaList(tmux));
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(45)) + " 2 ")) << tmux.Screen();
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "USENET.SOU")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "USENET.SOU"));
 
   // The reply packet: REPLIES, one line per reply, and one binary message file per reply.
   ASSERT_TRUE(fs::exists(replyPacket)) << testsupport::Capture("ls -la " + home.file("upload"));
@@ -254,16 +226,10 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   tmux.Keys("t");
   ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " 2 ")) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "USENET.001")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "USENET.001"));
   EXPECT_EQ(Unzipped(replyPacket, "REPLIES"), "00001\tnews\tBn\n00002\tmail\tbn\n");
   EXPECT_EQ(BinaryMessage(Unzipped(replyPacket, "00001.MSG")), news);
   EXPECT_EQ(BinaryMessage(Unzipped(replyPacket, "00002.MSG")), mail);
 
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
 }

@@ -6,6 +6,7 @@
 
 #include "support/fixture.h"
 #include "support/tmux.h"
+#include "support/walks.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
@@ -36,10 +37,7 @@ TEST(WholeProgram, FirstStartCreatesDirectoriesAndSettingsThenQuits) {
   EXPECT_EQ(fs::file_size(home.file("CorDOS.CFG")), 11362u);
   tmux.Keys("Space");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
-  tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(5))) << tmux.Screen();
-  tmux.Keys("Enter");
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  ASSERT_NO_FATAL_FAILURE(testsupport::QuitFromTheMainMenu(tmux));
   EXPECT_TRUE(tmux.WaitFor("Thanks for using Corvalind/386!")) << tmux.Screen();
 }
 
