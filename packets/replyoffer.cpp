@@ -39,30 +39,34 @@ std::string FileNameOf(const std::string& path) {
 int AskWhatToDo(const std::string& path, int64_t fileTime, bool closing) {
   const std::string name = FileNameOf(path);
   const char* line = config::GetLanguageText(57);
-  int l1 = int(std::string_view(line).size() + name.size()) - 9;
-  int w = std::max(config::LongestText(56, 61), l1) / 2;
-  int c = ui::Screen().columns / 2;
-  ui::OpenWindow(c - w - 2, 5, c + w + 2, 13, config::GetColour(ColourEntry::DialogFrame),
-                 config::GetColour(ColourEntry::DialogTitle), config::GetLanguageText(56));
-  std::tm t = platform::BreakDown(fileTime);
+  const int l1 = int(std::string_view(line).size() + name.size()) - 9;
+  const int w = std::max(config::LongestText(56, 61), l1) / 2;
+  const std::tm t = platform::BreakDown(fileTime);
   const std::string text =
       config::FormatLanguageText(57, name, t.tm_mday, config::GetMonthName(std::clamp(t.tm_mon, 0, 11)),
                                  t.tm_year % 100, t.tm_hour, t.tm_min);
-  ui::PutText(c - l1 / 2, 7, text, config::GetColour(ColourEntry::DialogText));
-  ui::PutCentred(8, config::GetLanguageText(58), config::GetColour(ColourEntry::DialogHotText));
 
   TextMenu menu;
   menu.texts = closing ? std::vector<int>{59, 60} : std::vector<int>{59, 60, 61};
   menu.firstRow = 10;
-  menu.barLeft = c - w - 1;
-  menu.barRight = c + w + 1;
   menu.backAttr = config::GetColour(ColourEntry::DialogFrame);
   menu.labelAttr = config::GetColour(ColourEntry::DialogText);
   menu.hotAttr = config::GetColour(ColourEntry::DialogHotText);
   menu.barAttr = config::GetColour(ColourEntry::DialogBar);
-  menu.Draw();
   int bar = 0;
-  menu.Mark(bar);
+  // Centred on the screen at whatever size the terminal takes while it waits.
+  ui::ScreenGuard guard;
+  guard.Draw([&] {
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - w - 2, 5, c + w + 2, 13, config::GetColour(ColourEntry::DialogFrame),
+                   config::GetColour(ColourEntry::DialogTitle), config::GetLanguageText(56));
+    ui::PutText(c - l1 / 2, 7, text, config::GetColour(ColourEntry::DialogText));
+    ui::PutCentred(8, config::GetLanguageText(58), config::GetColour(ColourEntry::DialogHotText));
+    menu.barLeft = c - w - 1;
+    menu.barRight = c + w + 1;
+    menu.Draw();
+    menu.Mark(bar);
+  });
   for (;;) {
     MenuKey what = HandleMenuKey(menu, bar, ui::ReadFullKey());
     if (what == MenuKey::Chosen) return bar;
@@ -99,12 +103,10 @@ void OfferReplyPacket(const std::string& path, bool closing) {
   if (platform::FileSize(path) < 0) return;
   uint8_t archiverCode = DetectArchiver(path);
 
+  // The question puts back the screen it stood on; the archiver's banner and output belong under it, and
+  // that screen is kept again to take the banner away afterwards.
+  const int choice = AskWhatToDo(path, fileTime, closing);
   ui::SavedScreen saved = ui::SaveScreen();
-  int choice = AskWhatToDo(path, fileTime, closing);
-  // The archiver's banner and output belong under the question's screen, so it is put back first, and
-  // kept again to take the banner away afterwards (a restore uses up what was saved).
-  ui::RestoreScreen(saved);
-  saved = ui::SaveScreen();
   model::OpenPacketState& state = model::PacketState();
   switch (choice) {
     case kTakeIn:

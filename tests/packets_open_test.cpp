@@ -337,6 +337,29 @@ TEST_F(ReplyPacketOfferTest, QuestionNamesTheReplyPacketAndItsDate) {
   for (int text : {59, 60, 61}) EXPECT_TRUE(console().SawText(Plain(text))) << text;
 }
 
+TEST_F(ReplyPacketOfferTest, QuestionDrawsItselfAgainAtANewTerminalSize) {
+  // A new size under the question used to wipe it, leaving it answered blind.
+  console().PushResize(100, 30);
+  Key(ui::kEnter);
+  OpenAndStayInMenu("MYBBS.SU1");
+  auto characters = [](std::string_view utf8) {
+    return size_t(std::count_if(utf8.begin(), utf8.end(), [](char b) { return (uint8_t(b) & 0xC0) != 0x80; }));
+  };
+  const std::string question = config::GetLanguageText(58);
+  bool seen = false;
+  for (const std::string& screen : console().Screens()) {
+    const std::string_view first(screen.data(), screen.find('\n'));
+    const size_t at = screen.find(question);
+    if (characters(first) != 100 || at == std::string::npos) continue;
+    const size_t lineStart = screen.rfind('\n', at) + 1;
+    const size_t column = characters(std::string_view(screen).substr(lineStart, at - lineStart));
+    EXPECT_NEAR(double(column), (100.0 - double(question.size())) / 2, 1.0) << screen;
+    seen = true;
+  }
+  EXPECT_TRUE(seen) << "the question at 100 columns";
+  EXPECT_TRUE(model::PacketState().repliesLoaded);
+}
+
 TEST_F(ReplyPacketOfferTest, DeletingTheReplyPacketAllowsReplies) {
   Keys(std::string(1, config::GetLanguageText(60)[1]));  // the hot letter after "~"
   OpenAndStayInMenu("MYBBS.SU1");
