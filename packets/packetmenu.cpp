@@ -122,47 +122,53 @@ void SetNewMessageWriter(void (*write)()) { PacketManager().newMessageWriter = w
 void SetAreaListRunner(void (*run)()) { PacketManager().areaListRunner = run; }
 void SetOutboundManager(void (*manage)()) { PacketManager().outboundManager = manage; }
 
-void RunPacketMenu() {
+void RunBoardMenu(TextMenu& menu, int leaveEntry, const std::function<void(int bar)>& drawScreen,
+                  const std::function<void(int bar)>& drawMenu, const std::function<bool(int bar)>& choose) {
   ui::SavedScreen saved = ui::SaveScreen();
-  TextMenu menu = MakeMenu();
   int bar = 0;
   Session().titleText = PacketTitleText();
-  DrawMenuScreen(menu, bar);
-  ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
+  drawScreen(bar);
+  ui::ScreenLayer layer([&] { drawScreen(bar); });
   WarnWithoutInternetAddress();
-
   for (;;) {
     // Each coming back to the menu takes the board's preferences and its two translation tables.
     config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
     config::LoadTablesFromPreferences();
-    DrawMenu(menu, bar);
-    const MenuKey what = ReadMenuChoice(menu, bar);
-    if (what == MenuKey::Escape && bar != kClose) {
+    drawMenu(bar);
+    if (ReadMenuChoice(menu, bar) == MenuKey::Escape && bar != leaveEntry) {
       menu.Unmark(bar);
-      bar = kClose;
+      bar = leaveEntry;
       menu.Mark(bar);
     }
-    if (what == MenuKey::Chosen) {
-      switch (bar) {
-        case kAreaList:
-          if (auto run = PacketManager().areaListRunner) run();
-          break;
-        case kOutbound:
-          if (auto manage = PacketManager().outboundManager) manage();
-          break;
-        case kNewMessage:
-          if (auto write = PacketManager().newMessageWriter) write();
-          break;
-        case kBulletins: ShowBulletins(); break;
-        case kNewFiles: NewFilesViewer(); break;
-        case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;
-        default: break;
-      }
-    }
-    if (bar == kClose && CloseFromMenu()) break;
+    if (choose(bar)) break;
   }
   layer.Drop();
   ui::RestoreScreen(saved);
+}
+
+void RunPacketMenu() {
+  TextMenu menu = MakeMenu();
+  RunBoardMenu(
+      menu, kClose, [&](int bar) { DrawMenuScreen(menu, bar); }, [&](int bar) { DrawMenu(menu, bar); },
+      [](int bar) {
+        switch (bar) {
+          case kAreaList:
+            if (auto run = PacketManager().areaListRunner) run();
+            break;
+          case kOutbound:
+            if (auto manage = PacketManager().outboundManager) manage();
+            break;
+          case kNewMessage:
+            if (auto write = PacketManager().newMessageWriter) write();
+            break;
+          case kBulletins: ShowBulletins(); break;
+          case kNewFiles: NewFilesViewer(); break;
+          case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;
+          case kClose: return CloseFromMenu();
+          default: break;
+        }
+        return false;
+      });
 }
 
 }  // namespace packets

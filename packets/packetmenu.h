@@ -1,7 +1,10 @@
 // The packet menu of the open packet, with its information window and the board's two bottom rows.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "packets/textmenu.h"
 
 namespace packets {
 
@@ -15,6 +18,11 @@ void DrawBoardRows();
 // The open packet's reply count (or text 47 while its replies are not read) at column, row of an
 // information window whose inside ends at right.
 void DrawReplyCount(int column, int row, int right);
+// The loop the packet menu and the reply-building menu share, on a screen of their own that is put back
+// afterwards: the board's preferences and translation tables taken each time round, the menu redrawn, Esc
+// moving the bar to leaveEntry. choose runs the entry under the bar and returns true to leave the menu.
+void RunBoardMenu(TextMenu& menu, int leaveEntry, const std::function<void(int bar)>& drawScreen,
+                  const std::function<void(int bar)>& drawMenu, const std::function<bool(int bar)>& choose);
 // The error box telling that Internet areas need the user's address, when the format has them and it is empty.
 void WarnWithoutInternetAddress();
 

@@ -163,39 +163,24 @@ void Finish() {
 }
 
 void RunBuildMenu() {
-  ui::SavedScreen saved = ui::SaveScreen();
   TextMenu menu = MakeMenu();
-  int bar = 0;
-  Session().titleText = PacketTitleText();
-  DrawMenuScreen(menu, bar);
-  ui::ScreenLayer layer([&] { DrawMenuScreen(menu, bar); });
-  WarnWithoutInternetAddress();
-  for (;;) {
-    config::ApplyPreferences(model::PacketState().packetBaseName, nullptr);
-    config::LoadTablesFromPreferences();
-    DrawMenu(menu, bar);
-    const MenuKey what = ReadMenuChoice(menu, bar);
-    if (what == MenuKey::Escape) {
-      menu.Unmark(bar);
-      bar = kFinish;
-      menu.Mark(bar);
-    }
-    switch (bar) {
-      case kOutbound:
-        if (auto manage = PacketManager().outboundManager) manage();
-        break;
-      case kNewMessage:
-        if (auto write = PacketManager().newMessageWriter) write();
-        break;
-      case kOfflineConfig: OfflineConfiguration(4, 4, MenuWidth() + 9, 10); break;
-      case kFileRequests: FileRequestWindow(); break;
-      default: break;
-    }
-    if (bar == kFinish) break;
-  }
-  Finish();
-  layer.Drop();
-  ui::RestoreScreen(saved);
+  RunBoardMenu(
+      menu, kFinish, [&](int bar) { DrawMenuScreen(menu, bar); }, [&](int bar) { DrawMenu(menu, bar); },
+      [](int bar) {
+        switch (bar) {
+          case kOutbound:
+            if (auto manage = PacketManager().outboundManager) manage();
+            break;
+          case kNewMessage:
+            if (auto write = PacketManager().newMessageWriter) write();
+            break;
+          case kOfflineConfig: OfflineConfiguration(4, 4, MenuWidth() + 9, 10); break;
+          case kFileRequests: FileRequestWindow(); break;
+          case kFinish: Finish(); return true;
+          default: break;
+        }
+        return false;
+      });
 }
 
 }  // namespace
