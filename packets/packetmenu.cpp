@@ -122,6 +122,13 @@ void SetNewMessageWriter(void (*write)()) { PacketManager().newMessageWriter = w
 void SetAreaListRunner(void (*run)()) { PacketManager().areaListRunner = run; }
 void SetOutboundManager(void (*manage)()) { PacketManager().outboundManager = manage; }
 
+void RunOutboundManager() {
+  if (auto manage = PacketManager().outboundManager) manage();
+}
+void WriteNewMessage() {
+  if (auto write = PacketManager().newMessageWriter) write();
+}
+
 void RunBoardMenu(TextMenu& menu, int leaveEntry, const std::function<void(int bar)>& drawScreen,
                   const std::function<void(int bar)>& drawMenu, const std::function<bool(int bar)>& choose) {
   ui::SavedScreen saved = ui::SaveScreen();
@@ -155,12 +162,8 @@ void RunPacketMenu() {
           case kAreaList:
             if (auto run = PacketManager().areaListRunner) run();
             break;
-          case kOutbound:
-            if (auto manage = PacketManager().outboundManager) manage();
-            break;
-          case kNewMessage:
-            if (auto write = PacketManager().newMessageWriter) write();
-            break;
+          case kOutbound: RunOutboundManager(); break;
+          case kNewMessage: WriteNewMessage(); break;
           case kBulletins: ShowBulletins(); break;
           case kNewFiles: NewFilesViewer(); break;
           case kOfflineConfig: OfflineConfiguration(44, 4, 76, 12); break;

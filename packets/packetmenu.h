@@ -33,5 +33,8 @@ void SetNewMessageWriter(void (*write)());
 void SetAreaListRunner(void (*run)());
 // The outbound mail manager of the packet menu (and of the reply-building menu).
 void SetOutboundManager(void (*manage)());
+// The entries both board menus have: each runs what was handed in, or leads straight back to the menu.
+void RunOutboundManager();
+void WriteNewMessage();
 
 }  // namespace packets

@@ -168,12 +168,8 @@ void RunBuildMenu() {
       menu, kFinish, [&](int bar) { DrawMenuScreen(menu, bar); }, [&](int bar) { DrawMenu(menu, bar); },
       [](int bar) {
         switch (bar) {
-          case kOutbound:
-            if (auto manage = PacketManager().outboundManager) manage();
-            break;
-          case kNewMessage:
-            if (auto write = PacketManager().newMessageWriter) write();
-            break;
+          case kOutbound: RunOutboundManager(); break;
+          case kNewMessage: WriteNewMessage(); break;
           case kOfflineConfig: OfflineConfiguration(4, 4, MenuWidth() + 9, 10); break;
           case kFileRequests: FileRequestWindow(); break;
           case kFinish: Finish(); return true;
