@@ -9,21 +9,16 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/qwk_fixture.h"
 #include "tests/support/reader_fixture.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 #include "tools/builders/qwk_builder.h"
 
 using testsupport::TempDir;
 using testsupport::TmuxSession;
-
-namespace {
-
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
-}  // namespace
+using testsupport::Has;
 
 TEST(WholeProgram, BlueWaveTextsWithoutTheLeadingBlankAreRead) {
   TempDir home;

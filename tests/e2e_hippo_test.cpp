@@ -14,14 +14,16 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/hippo_builder.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
@@ -37,9 +39,6 @@ void InstallForHippo(const TempDir& home) {
   platform::SetFieldText(record.packetFilePatterns, platform::FieldText(record.packetFilePatterns) + " *.ZIP");
   std::ofstream(home.file("CorDOS.CFG"), std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
 }
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 std::string Unzipped(const std::string& archive, const std::string& name) {
   return testsupport::Capture("unzip -p " + testsupport::ShellQuote(archive) + " " + name);
@@ -139,7 +138,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   ASSERT_TRUE(tmux.WaitFor("+    5 Local Local Chat")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "-    4 Echo  Programming")) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
 
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "SUNRISE.ZIP"));
 
@@ -168,13 +167,13 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "SUNRISE  "));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   tmux.Keys("t");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " 2 ")) << tmux.Screen();
   tmux.Keys("o");
   ASSERT_TRUE(tmux.WaitFor("+    5 Local Local Chat")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "-    4 Echo  Programming")) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
   EXPECT_EQ(Unzipped(replyPacket, "SUNRISE.hr"), hr);
 
@@ -203,7 +202,7 @@ TEST(WholeProgram, HippoPacketIsReadAndItsRepliesAndAreaChangesGoToTheBoardAndCo
   ASSERT_TRUE(tmux.WaitFor("Area not found from list")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Area: Renamed Readers")) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "3 Programming"));
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     1 Renamed Readers")) << screen;

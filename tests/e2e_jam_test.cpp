@@ -15,19 +15,18 @@
 #include "formats/jam/records.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/jam_demo.h"
 #include "ui/screen.h"
 
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // The area list's row of an area with its runs of blanks made one: "1 CORVALIND 4 · 4".
 std::string AreaRow(const std::string& screen, const std::string& name) {
@@ -55,7 +54,7 @@ formats::jam::LastRead LastReadOf(const std::string& path) {
 // Saves the message being written: Ctrl-X in the editor, then the first entry of the menu after it.
 void SaveFromEditor(TmuxSession& tmux) {
   tmux.Keys("C-x");
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(160))) << tmux.Screen();
   tmux.Keys("Enter");
 }
 
@@ -169,7 +168,7 @@ TEST(WholeProgram, JamBasesAreReadAndWrittenInPlace) {
   // Closing lets the bases go without a reply packet; opened again, everything is there.
   ASSERT_NO_FATAL_FAILURE(testsupport::BackToThePacketMenu(tmux));
   tmux.Keys("Escape");  // a local base closes at once
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(18)); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), ShownText(18)); })) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
   EXPECT_TRUE(std::filesystem::is_empty(home.file("upload")));
   EXPECT_TRUE(std::filesystem::is_empty(home.file("reply")));

@@ -11,21 +11,16 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
-
-namespace {
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
-
-}  // namespace
+using testsupport::ShownText;
+using testsupport::Has;
 
 TEST(WholeProgram, ShellStartsOnAClearedScreenWithItsNotice) {
   TempDir home;
@@ -73,7 +68,7 @@ TEST(WholeProgram, NewMessageFromThePacketMenuIsStoredAndPacked) {
   ASSERT_TRUE(tmux.WaitFor("Written from the packet menu.")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   // The areas come back for the next message; Esc leads back to the menu, which counts the reply.
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)) && Has(tmux.Screen(), "C_ECHO"); }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), ShownText(160)) && Has(tmux.Screen(), "C_ECHO"); }))
       << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(45)) + " 1 ")) << tmux.Screen();

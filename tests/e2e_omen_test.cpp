@@ -11,9 +11,9 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 #include "tools/builders/omen_demo.h"
 #include "ui/screen.h"
@@ -21,16 +21,16 @@
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 std::string Hot(int text) {
   const std::string t = config::GetLanguageText(text);
   const size_t tilde = t.find('~');
   return tilde == std::string::npos ? std::string() : std::string(1, char(std::tolower(uint8_t(t[tilde + 1]))));
 }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 // A window title as its frame shows it.
 std::string Title(int text) { return "\u2500 " + std::string(config::GetLanguageText(text)) + " \u2500"; }
 std::string Count(int text, int n) {
@@ -52,7 +52,7 @@ void Install(const TempDir& home) {
 void WriteText(TmuxSession& tmux, const std::string& text) {
   ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, text));
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), ShownText(160)); })) << tmux.Screen();
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
 
   // The OMEN menu: the skip list with an entry past the visible rows, the trash list, the area selection.
   tmux.Keys(Hot(17));
-  ASSERT_TRUE(tmux.WaitFor(Plain(239))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(239))) << tmux.Screen();
   tmux.Keys(Hot(236));
   ASSERT_TRUE(tmux.WaitFor(Title(233))) << tmux.Screen();
   tmux.Type("Spammer");
@@ -183,16 +183,16 @@ TEST(WholeProgram, OmenPacketIsReadAndItsRepliesAndListsGoToTheBoard) {
   ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "001"));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   tmux.Keys("t");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Count(45, 2))) << tmux.Screen();
   tmux.Keys(Hot(17));
-  ASSERT_TRUE(tmux.WaitFor(Plain(239))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(239))) << tmux.Screen();
   tmux.Keys(Hot(236));
   ASSERT_TRUE(tmux.WaitFor("Spammer")) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Spammer"); })) << tmux.Screen();
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(239)); })) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), ShownText(239)); })) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux));
   EXPECT_EQ(Unzipped(replyPacket, "HEADERAB.BBS"), header);
 
@@ -247,7 +247,7 @@ TEST(WholeProgram, TheDemoPacketsShowTheirBulletins) {
                                                   " >/dev/null; echo $?");
     ASSERT_EQ(made, "0\n");
     TmuxSession tmux(home.dir(), {testsupport::Cor386Path(), c.packet});
-    ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
     tmux.Keys(Hot(15));
     ASSERT_TRUE(tmux.WaitFor(c.listed)) << tmux.Screen();
     tmux.Keys("Enter");

@@ -10,21 +10,16 @@
 #include "packets/packetinfo.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::PrepareInstallation;
 using testsupport::TmuxSession;
-
-namespace {
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-
-}  // namespace
+using testsupport::ShownText;
 
 TEST(WholeProgram, BlueWavePacketOpensFromTheListAndClosesWithItsReadMarks) {
   TempDir home;
@@ -43,14 +38,14 @@ TEST(WholeProgram, BlueWavePacketOpensFromTheListAndClosesWithItsReadMarks) {
   EXPECT_NE(menu.find(std::string(config::GetLanguageText(46)) + " Demo User"), std::string::npos) << menu;
   EXPECT_NE(menu.find("BBS   : Lighthouse Point BBS"), std::string::npos) << menu;
   EXPECT_NE(menu.find("Sysop : Marta Lindqvist"), std::string::npos) << menu;
-  for (int text = 12; text <= 18; ++text) EXPECT_NE(menu.find(Plain(text)), std::string::npos) << text;
+  for (int text = 12; text <= 18; ++text) EXPECT_NE(menu.find(ShownText(text)), std::string::npos) << text;
   EXPECT_TRUE(fs::exists(home.file("work/~RESTART.COR")));
 
   // Escape leads to the close window; the settings start with "save read marks" and numbering on.
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(std::string(config::GetLanguageText(48)) + "MYBBS.SU1")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("[\u221A] " + Plain(49)), std::string::npos) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("[\u221A] " + Plain(51)), std::string::npos) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("[\u221A] " + ShownText(49)), std::string::npos) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("[\u221A] " + ShownText(51)), std::string::npos) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(0))) << tmux.Screen();
 

@@ -13,20 +13,15 @@
 #include "platform/process.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
-
-namespace {
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-
-}  // namespace
+using testsupport::ShownText;
 
 TEST(WholeProgram, AClearSignedReplyVerifiesInTheReplyPacket) {
   TempDir home;
@@ -60,7 +55,7 @@ TEST(WholeProgram, AClearSignedReplyVerifiesInTheReplyPacket) {
 
   ASSERT_NO_FATAL_FAILURE(testsupport::StartTheReply(tmux, "Main Board"));
   tmux.Keys("M-g");  // the PGP menu
-  ASSERT_TRUE(tmux.WaitFor(Plain(186))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(186))) << tmux.Screen();
   tmux.Keys("s");
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Reply in Main Board")) << tmux.Screen();
@@ -71,7 +66,7 @@ TEST(WholeProgram, AClearSignedReplyVerifiesInTheReplyPacket) {
   ASSERT_TRUE(tmux.WaitUntil([&] { return !fs::exists(home.file("work/pgp/cor_pgp.asc")); }));
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYBBS.SU1"));
 
   const std::string text =

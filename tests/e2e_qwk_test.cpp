@@ -17,15 +17,17 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tools/builders/archive.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/qwk_builder.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
@@ -80,9 +82,6 @@ builders::QwkPacket BoardPacket() {
   p.messages = {welcome, hours, mail, compare};
   return p;
 }
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // The screen line that holds text, empty when there is none.
 std::string LineWith(const std::string& screen, const std::string& text) {
@@ -294,7 +293,7 @@ TEST(WholeProgram, QwkPacketIsReadAndItsRepliesGoToTheBoardAndComeBack) {
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Reply packet MYBBS.rep dated")) << tmux.Screen();
   tmux.Keys("t");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(45)) + " 2 ")) << screen;
   // Nothing of the unpacking banner is left between the windows.

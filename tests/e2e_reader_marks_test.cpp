@@ -12,15 +12,16 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/reader_fixture.h"
+#include "tests/support/walks.h"
 #include "tools/builders/archive.h"
 #include "tools/builders/bluewave_builder.h"
 #include "ui/screen.h"
 
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::Has;
 
 namespace {
 
@@ -43,8 +44,6 @@ std::string ListFlags(const std::string& ascii) {
   for (char c : ascii) shown += c == '*' ? "\u263C" : c == '$' ? "\u20A7" : c == '.' ? "\u00B7" : std::string(1, c);
   return shown;
 }
-
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 const std::string kMainBoardRow = "     1 Main Board                                         ";
 

@@ -5,13 +5,14 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/reader_fixture.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::Has;
 
 namespace {
 
@@ -20,8 +21,6 @@ std::string Lines(int n) {
   for (int i = 2; i <= n; ++i) text += "Line " + std::to_string(i) + " of the welcome\n";
   return text;
 }
-
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 }  // namespace
 

@@ -17,14 +17,16 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
@@ -39,9 +41,6 @@ void InstallForReplies(const TempDir& home) {
   platform::SetFieldText(prefs.taglineFile, "one.tag");
   testsupport::WriteDefaultPreferences(home, prefs);
 }
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // The attribute sequences the terminal was sent right before the first place where word stands.
 std::string AttributesOf(const std::string& screen, const std::string& word) {
@@ -104,8 +103,8 @@ void ReplyToTheWelcome(TmuxSession& tmux) {
       << tmux.Screen();
   tmux.Keys("C-x");
 
-  ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
-  EXPECT_TRUE(Has(tmux.Screen(), Plain(161))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(160))) << tmux.Screen();
+  EXPECT_TRUE(Has(tmux.Screen(), ShownText(161))) << tmux.Screen();
   tmux.Keys("m");  // save
   ASSERT_TRUE(tmux.WaitUntil([&] { return RepliedShown(tmux); })) << tmux.ScreenWithAttributes();
   EXPECT_TRUE(Has(tmux.Screen(), "1/3  #101")) << tmux.Screen();
@@ -203,9 +202,9 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "Reply packet MYBBS.new dated")) << screen;
-  for (int text : {58, 59, 60, 61}) EXPECT_TRUE(Has(screen, Plain(text))) << text << screen;
+  for (int text : {58, 59, 60, 61}) EXPECT_TRUE(Has(screen, ShownText(text))) << text << screen;
   tmux.Keys("t");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " 1 ")) << tmux.Screen();
   EXPECT_TRUE(fs::exists(home.file("reply/00001.MSG")));
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "MYBBS.001"));
@@ -218,15 +217,15 @@ TEST(WholeProgram, ReplyPacketFoundAtOpeningIsTakenInOrLeftAlone) {
   ASSERT_NO_FATAL_FAILURE(testsupport::ChooseFromThePacketList(tmux, "MYBBS    001"));
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   tmux.Keys("l");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " " + config::GetLanguageText(47)))
       << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(ReadMainBoard(tmux, "2/3  #2"));
   tmux.Keys("R");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   screen = tmux.Screen();
-  EXPECT_TRUE(Has(screen, Plain(59))) << screen;
-  EXPECT_FALSE(Has(screen, Plain(61))) << screen;
+  EXPECT_TRUE(Has(screen, ShownText(59))) << screen;
+  EXPECT_FALSE(Has(screen, ShownText(61))) << screen;
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), config::GetLanguageText(56)); })) << tmux.Screen();
   // Still the reader: the next message, no header screen.

@@ -15,10 +15,10 @@
 #include "config/preferences.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/qwk_fixture.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 #include "tools/builders/qwk_builder.h"
 #include "ui/screen.h"
@@ -26,12 +26,12 @@
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 std::string Text(int text) { return config::GetLanguageText(text); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 // The hot letter of a menu text.
 std::string Hot(int text) {
   const std::string t = Text(text);
@@ -95,7 +95,7 @@ void StartBuilding(TmuxSession& tmux, const Board& board) {
   ASSERT_TRUE(tmux.WaitFor(Text(292))) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor(board.base)) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(209))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), board.format)) << tmux.Screen();
 }
 
@@ -112,7 +112,7 @@ void WriteANewMessage(TmuxSession& tmux, const std::string& line, const std::str
   tmux.Keys("Enter");
   ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, line));
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
-  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), Plain(160)) && Has(tmux.Screen(), "Main Board"); }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), ShownText(160)) && Has(tmux.Screen(), "Main Board"); }))
       << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor(Text(45) + gap + count + " ")) << tmux.Screen();
@@ -122,7 +122,7 @@ void WriteANewMessage(TmuxSession& tmux, const std::string& line, const std::str
 void FinishAndFindIt(TmuxSession& tmux, const TempDir& home, const Board& board, const std::string& line) {
   const std::string replyPacket = home.file(std::string("upload/") + board.replyPacket);
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(replyPacket) && !Has(tmux.Screen(), Plain(209)); }))
+  ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(replyPacket) && !Has(tmux.Screen(), ShownText(209)); }))
       << tmux.Screen() << testsupport::Capture("ls -la " + home.file("upload"));
   const std::string text =
       testsupport::Capture("unzip -p " + testsupport::ShellQuote(replyPacket) + " " + board.replyFile);
@@ -176,7 +176,7 @@ TEST(WholeProgram, KilledWhileBuildingRepliesTheNextStartGoesOnWithTheBoardAndAS
 
   // Straight into the reply-building menu, before the main menu, with the message written.
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(209))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  1 ")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "QWK")) << tmux.Screen();
   // The outbound mail manager lists it.
@@ -184,7 +184,7 @@ TEST(WholeProgram, KilledWhileBuildingRepliesTheNextStartGoesOnWithTheBoardAndAS
   ASSERT_TRUE(tmux.WaitFor("Without the mail")) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitUntil([&] { return !Has(tmux.Screen(), "Without the mail"); })) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(209))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, "And one after it.", "2"));
   ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, line));
   const std::string replyPacket = home.file(std::string("upload/") + board.replyPacket);
@@ -219,7 +219,7 @@ TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePac
     tmux.Keys("Enter");
     ASSERT_NO_FATAL_FAILURE(testsupport::TypeInTheEditor(tmux, kept));
     tmux.Keys("C-x");
-    ASSERT_TRUE(tmux.WaitFor(Plain(160))) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(ShownText(160))) << tmux.Screen();
     ASSERT_NO_FATAL_FAILURE(Kill(tmux));
   }
   EXPECT_TRUE(Has(testsupport::ReadBytes(home.file("msgtemp.txt")), kept));
@@ -230,7 +230,7 @@ TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePac
     TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
     ASSERT_TRUE(tmux.WaitFor("left when the program stopped is kept in")) << tmux.Screen();
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(ShownText(209))) << tmux.Screen();
     EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  0 ")) << tmux.Screen();
     ASSERT_NO_FATAL_FAILURE(WriteANewMessage(tmux, stored, "1"));
     tmux.Keys("Escape");
@@ -247,7 +247,7 @@ TEST(WholeProgram, NoTextIsLostWhenReplyBuildingIsKilledAfterTheEditorOrWhilePac
 
   SetZipPackCommand(home, "zip -u -j -9");
   TmuxSession tmux(home.dir(), {testsupport::Cor386Path()});
-  ASSERT_TRUE(tmux.WaitFor(Plain(209))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(209))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + "  1 ")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(FinishAndFindIt(tmux, home, board, stored));
   ASSERT_TRUE(tmux.WaitFor(Text(0))) << tmux.Screen();
@@ -273,7 +273,7 @@ TEST(WholeProgram, KilledWithABlueWavePacketOpenTheNextStartReopensItWithTheMess
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor(Text(35))) << tmux.Screen();
   tmux.Keys("y");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_FALSE(Has(tmux.Screen(), Text(9))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Text(45) + " 1 ")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::AcceptTheCloseWindow(tmux, board.packetName));

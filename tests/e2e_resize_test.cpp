@@ -16,12 +16,14 @@
 #include "support/tmux.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/reader_fixture.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
 
 namespace {
 
@@ -30,8 +32,6 @@ struct Size {
 };
 constexpr Size kStart{100, 32};
 constexpr Size kTargets[] = {{132, 50}, {80, 25}};
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 
 // Paragraphs longer than any width, so that the reader wraps them anew at each size, and more lines than
 // the tallest screen holds.
@@ -205,7 +205,7 @@ TEST(WholeProgram, EveryScreenRedrawsItselfForANewTerminalSize) {
   // Escape would leave the list.
   ASSERT_NO_FATAL_FAILURE(copies.ExpectTooSmallKeepsTheScreen("packet list", "Escape"));
 
-  ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", Plain(18)));
+  ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", ShownText(18)));
   copies.ExpectResizesRedraw("packet menu");
   ASSERT_NO_FATAL_FAILURE(copies.Keys("Enter", "C Programming"));
   copies.ExpectResizesRedraw("area list");

@@ -16,10 +16,10 @@
 #include "packets/packetinfo.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/packet_home.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 #include "tools/builders/qwk_builder.h"
 #include "ui/screen.h"
@@ -27,12 +27,12 @@
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
 std::string Text(int text) { return config::GetLanguageText(text); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // Board MYBBS with one conference and a message to the user.
 builders::QwkPacket BoardPacket() {
@@ -97,7 +97,7 @@ void ReopenWithYes(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.WaitFor(Text(35))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), Text(36))) << tmux.Screen();
   tmux.Keys("y");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_FALSE(Has(tmux.Screen(), Text(9))) << tmux.Screen();  // no packet list on the way
 }
 

@@ -13,19 +13,18 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // The attribute sequences the terminal was sent right before the first place where word stands.
 std::string AttributesOf(const std::string& screen, const std::string& word) {
@@ -79,7 +78,7 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   ASSERT_TRUE(tmux.WaitFor("2/2")) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Anna Virtanen")) << tmux.Screen();
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
 
   // K: "Hello" as a whole word is in one message of each area, not in "Othello"; the hit is in colour.
   tmux.Keys("K");
@@ -106,7 +105,7 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   tmux.Keys("Right");
   ASSERT_TRUE(tmux.WaitFor("2/2")) << tmux.Screen();
   tmux.Keys("Right");  // past the last hit: the search ends
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
   EXPECT_FALSE(fs::exists(program.home.file("work/cor_find.idx")));
 
   // Alt-F inside MAIN: the message without the word is hidden, the reader walks the two with it.
@@ -128,19 +127,19 @@ TEST(WholeProgram, PersonalMailAndTheKeywordSearchAcrossAreas) {
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor("Main Board")) << tmux.Screen();
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
 
   // Alt-R: the message marked for reply (Ctrl-R in the reader).
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Marks:")) << tmux.Screen();
   tmux.Keys("C-r");
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
   tmux.Keys("M-r");
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(65))) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("1/1")) << tmux.Screen();
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
 
   // A search without hits says so.
   tmux.Keys("K");
@@ -198,7 +197,7 @@ TEST(WholeProgram, OutboundMailManagerAndTheAddressBook) {
   ASSERT_TRUE(tmux.WaitFor("2/3  #")) << tmux.Screen();
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitFor(Plain(322))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(322))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseAndQuit(tmux, "MYBBS.SU1"));
   // The reply packet holds exactly the reply that was kept.
   const std::string replyPacket = program.home.file("upload/MYBBS.new");

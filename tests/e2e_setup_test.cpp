@@ -17,19 +17,18 @@
 #include "model/replies.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/bluewave_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/bluewave_builder.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 constexpr const char* kBar = "Preferences  Global  Archivers  External  Directories  Quit";
 
@@ -71,7 +70,7 @@ void OpenByTheHotLetter(TmuxSession& tmux, const std::string& listed) {
   MainMenuEntry(tmux, 1);
   ASSERT_TRUE(tmux.WaitFor(listed)) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
 }
 // From the bar's Preferences item into the packet preference override, the board MYBBS listed.
 void ToTheBoardsPreferences(TmuxSession& tmux) {
@@ -360,7 +359,7 @@ TEST(WholeProgram, TableMadeInTheManagerTranslatesABoardsReplies) {
   ASSERT_TRUE(tmux.WaitFor("a banana a day")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::SaveFromTheEditor(tmux));
   ASSERT_TRUE(tmux.WaitUntil([&] { return fs::exists(home.file("reply/00001.MSG")); })) << tmux.Screen();
-  ASSERT_NO_FATAL_FAILURE(WaitGone(tmux, Plain(160)));
+  ASSERT_NO_FATAL_FAILURE(WaitGone(tmux, ShownText(160)));
   const std::string text = FileBytes(home.file("reply/00001.MSG"));
   EXPECT_TRUE(Has(text, "b bbnbnb b dby")) << text;
   EXPECT_FALSE(Has(text, "a")) << text;

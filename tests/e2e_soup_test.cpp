@@ -12,14 +12,16 @@
 #include "config/language.h"
 #include "support/fixture.h"
 #include "support/tmux.h"
-#include "support/walks.h"
 #include "tests/support/installation.h"
+#include "tests/support/walks.h"
 #include "tools/builders/soup_demo.h"
 #include "ui/screen.h"
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::TmuxSession;
+using testsupport::ShownText;
+using testsupport::Has;
 
 namespace {
 
@@ -39,9 +41,6 @@ void InstallForSoup(const TempDir& home) {
   platform::SetFieldText(record.internetAddress, "demo@example.com");
   std::ofstream(home.file("CorDOS.CFG"), std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
 }
-
-std::string Plain(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
-bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 std::string Unzipped(const std::string& archive, const std::string& name) {
   return testsupport::Capture("unzip -p " + testsupport::ShellQuote(archive) + " " + name);
@@ -84,7 +83,7 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
 
   // News alone: the areas and the made-up e-mail area after them.
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::ToTheAreaList(tmux, "     2 E-Mail messages"));
   std::string screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, "     0 comp.mail.offline                                  4     \u00B7       4")) << screen;
@@ -96,7 +95,7 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   ASSERT_TRUE(tmux.WaitFor("USENET   SOU")) << tmux.Screen();
   tmux.Keys("Down");  // USENET.SOU follows NEWSONLY in the list
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   screen = tmux.Screen();
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(40)) + " SOUP ")) << screen;
   EXPECT_TRUE(Has(screen, std::string(config::GetLanguageText(43)) + " 8 ")) << screen;
@@ -224,7 +223,7 @@ TEST(WholeProgram, SoupPacketIsReadAndItsRepliesGoToTheGatewayAndComeBack) {
   ASSERT_TRUE(tmux.WaitFor(config::GetLanguageText(56))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), "Reply packet USENET.rep dated")) << tmux.Screen();
   tmux.Keys("t");
-  ASSERT_TRUE(tmux.WaitFor(Plain(18))) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(ShownText(18))) << tmux.Screen();
   EXPECT_TRUE(Has(tmux.Screen(), std::string(config::GetLanguageText(45)) + " 2 ")) << tmux.Screen();
   ASSERT_NO_FATAL_FAILURE(testsupport::CloseThePacket(tmux, "USENET.001"));
   EXPECT_EQ(Unzipped(replyPacket, "REPLIES"), "00001\tnews\tBn\n00002\tmail\tbn\n");

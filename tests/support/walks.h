@@ -14,6 +14,8 @@ namespace testsupport {
 
 // A language text as the screen shows it, without the "~" that marks its hot letter.
 inline std::string ShownText(int text) { return ui::HotTextPlain(config::GetLanguageText(text)); }
+// Whether a screen shows text.
+inline bool Has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // From the main menu through the packet list: the packet listed as listed chosen, nothing waited for after.
 inline void ChooseFromThePacketList(TmuxSession& tmux, const std::string& listed) {
