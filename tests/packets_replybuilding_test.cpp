@@ -105,6 +105,14 @@ class ReplyBuildingTest : public PacketHomeTest {
     fs::create_directories(home.file("scratch"));
     ASSERT_TRUE(board.zip(home.file("scratch") + "/", Download(board.packetName)));
   }
+  // The board's packet made, opened and closed once, so that its host information is there.
+  void OpenedAndClosedOnce(const Board& board) {
+    ASSERT_NO_FATAL_FAILURE(Zip(board));
+    Key(27);
+    Keys("\r");
+    packets::OpenPacket(board.packetName);
+    ResetPacketState();
+  }
   // The files of a zip archive by name, with their contents.
   std::map<std::string, std::string> Unzipped(const std::string& archive) {
     const std::string dir = home.file("unzipped");
@@ -179,12 +187,8 @@ TEST_F(ReplyBuildingTest, EveryFormatBuildsTheReplyPacketClosingWouldHaveBuilt) 
 
 TEST_F(ReplyBuildingTest, AReplyPacketBuiltBeforeIsOfferedAndTakenIn) {
   const Board board = Boards()[1];
-  ASSERT_NO_FATAL_FAILURE(Zip(board));
   gTo = board.to;
-  Key(27);
-  Keys("\r");
-  packets::OpenPacket(board.packetName);
-  ResetPacketState();
+  ASSERT_NO_FATAL_FAILURE(OpenedAndClosedOnce(board));
   ASSERT_NO_FATAL_FAILURE(BuildingReplies());
   ASSERT_TRUE(fs::exists(Upload("MYQWK.rep")));
   ResetPacketState();
@@ -206,12 +210,8 @@ TEST_F(ReplyBuildingTest, AReplyPacketBuiltBeforeIsOfferedAndTakenIn) {
 
 TEST_F(ReplyBuildingTest, AFailedPackingKeepsTheRepliesAndTheRestartFileAndAHeldRestartFileIsLeftAlone) {
   const Board board = Boards()[1];
-  ASSERT_NO_FATAL_FAILURE(Zip(board));
   gTo = board.to;
-  Key(27);
-  Keys("\r");
-  packets::OpenPacket(board.packetName);
-  ResetPacketState();
+  ASSERT_NO_FATAL_FAILURE(OpenedAndClosedOnce(board));
 
   platform::SetFieldText(config::Cfg().zipPackCommand, "false");
   console().RecordScreens(true);
@@ -279,12 +279,8 @@ TEST_F(ReplyBuildingTest, AQwkBoardsAreaChangeGoesToItsDoorWithoutTheMail) {
 
 TEST_F(ReplyBuildingTest, AStoppedBuildGoesOnAtTheNextStartWithItsMessages) {
   const Board board = Boards()[1];
-  ASSERT_NO_FATAL_FAILURE(Zip(board));
   gTo = board.to;
-  Key(27);
-  Keys("\r");
-  packets::OpenPacket(board.packetName);  // opened and closed once: the host information stays
-  ResetPacketState();
+  ASSERT_NO_FATAL_FAILURE(OpenedAndClosedOnce(board));
 
   Keys("\r");
   Keys("w");
@@ -314,11 +310,7 @@ TEST_F(ReplyBuildingTest, AStoppedBuildGoesOnAtTheNextStartWithItsMessages) {
 
 TEST_F(ReplyBuildingTest, TheRestartCheckOffersToGoOnWithAClassicReplyBuildingFile) {
   const Board board = Boards()[0];
-  ASSERT_NO_FATAL_FAILURE(Zip(board));
-  Key(27);
-  Keys("\r");
-  packets::OpenPacket(board.packetName);
-  ResetPacketState();
+  ASSERT_NO_FATAL_FAILURE(OpenedAndClosedOnce(board));
   // Sixteen bytes, as reply building wrote them: the board's base name, ZIP, replies taken in, building.
   std::string classic(16, '\0');
   classic.replace(0, 5, "MYBBS");
@@ -342,11 +334,7 @@ TEST_F(ReplyBuildingTest, TheRestartCheckOffersToGoOnWithAClassicReplyBuildingFi
 
 TEST_F(ReplyBuildingTest, RepliesOfAPacketLeftOpenAreNeitherPackedNorDeleted) {
   const Board board = Boards()[0];
-  ASSERT_NO_FATAL_FAILURE(Zip(board));
-  Key(27);
-  Keys("\r");
-  packets::OpenPacket(board.packetName);
-  ResetPacketState();
+  ASSERT_NO_FATAL_FAILURE(OpenedAndClosedOnce(board));
   // Another packet was left open with a reply written.
   packets::Session().browsedDir = Dir(config::Cfg().packetDir);
   gTo = board.to;
