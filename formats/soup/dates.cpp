@@ -46,6 +46,8 @@ bool Take(std::string_view& s, char c) {
 
 }  // namespace
 
+const char* InternetMonthName(int month) { return kMonths[((month % 12) + 12) % 12]; }
+
 std::string ShownDate(std::string_view header) {
   std::string_view s = header;
   SkipBlanks(s);

@@ -6,13 +6,12 @@
 #include <ctime>
 #include <vector>
 
+#include "formats/soup/dates.h"
 #include "platform/clock.h"
 
 namespace formats::soup {
 
 namespace {
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr size_t kKeptReferences = 10;
 }  // namespace
 
@@ -20,7 +19,7 @@ std::string DateValue(int64_t programSeconds, int64_t utcOffset) {
   const std::tm tm = platform::BreakDown(programSeconds);
   const int64_t minutes = (utcOffset < 0 ? -utcOffset : utcOffset) / 60;
   char text[64];
-  std::snprintf(text, sizeof text, "%02d %s %04d %02d:%02d:%02d %c%02d%02d", tm.tm_mday, kMonths[tm.tm_mon % 12],
+  std::snprintf(text, sizeof text, "%02d %s %04d %02d:%02d:%02d %c%02d%02d", tm.tm_mday, InternetMonthName(tm.tm_mon),
                 tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, utcOffset < 0 ? '-' : '+',
                 int(minutes / 60 % 100), int(minutes % 60));
   return text;
