@@ -73,12 +73,6 @@ std::string ToCells(std::string_view bytes, Charset charset) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::optional<std::string> DecodeQ(std::string_view text) {
   std::string out;
@@ -87,7 +81,7 @@ std::optional<std::string> DecodeQ(std::string_view text) {
       out.push_back(' ');
     } else if (text[i] == '=') {
       if (i + 2 >= text.size()) return std::nullopt;
-      const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
+      const int high = HexDigitValue(text[i + 1]), low = HexDigitValue(text[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       out.push_back(char(high * 16 + low));
       i += 2;

@@ -18,6 +18,8 @@ std::string_view TrimmedEnd(std::string_view text);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 // Equal ignoring the case of A-Z only: every other byte must match exactly, whatever the locale.
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
 
 // a-z made A-Z; every other byte stays, whatever the locale.
 inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }

@@ -20,10 +20,7 @@ std::optional<uint64_t> SectionOffset(std::string_view line) {
   if (line.size() < 3 || line.front() != '[' || line.back() != ']' || line.size() > 2 + 12) return std::nullopt;
   uint64_t offset = 0;
   for (char c : line.substr(1, line.size() - 2)) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    const int digit = platform::HexDigitValue(c);
     if (digit < 0) return std::nullopt;
     offset = offset * 16 + uint64_t(digit);
   }
