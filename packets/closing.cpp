@@ -29,8 +29,6 @@ using config::ColourEntry;
 
 namespace {
 
-std::string Dir(const char (&field)[256]) { return platform::FieldText(field); }
-
 bool Exists(const std::string& path) { return platform::FileSize(path) >= 0; }
 
 // A rename as the packet directory knows it: a name already taken is not replaced.
@@ -42,7 +40,7 @@ bool RenameKeepingTarget(const std::string& from, const std::string& to) {
 // The work files a format made beside the packet's own, which must not go back into the packet.
 void DeleteFormatWorkFiles() {
   const model::OpenPacketState& state = model::PacketState();
-  const std::string work = Dir(config::Cfg().workDir);
+  const std::string work = platform::FieldText(config::Cfg().workDir);
   const std::string base = state.packetBaseName;
   std::vector<std::string> names;
   for (const char* file : model::CurrentFormat().workFiles) {
@@ -112,7 +110,7 @@ void InitCloseOptions() {
 
 void StoreReadMarks() {
   const model::OpenPacketState& state = model::PacketState();
-  const std::string work = Dir(config::Cfg().workDir);
+  const std::string work = platform::FieldText(config::Cfg().workDir);
   platform::ChangeDirectory(work);
   if (!Session().closeOptions.saveReadMarks) return;
   const std::string packetPath = Session().browsedDir + state.packetFileName;
@@ -145,8 +143,8 @@ void StoreReadMarks() {
 bool PackReplies(bool configChanged, uint32_t replyCount) {
   const model::OpenPacketState& state = model::PacketState();
   if (!state.repliesLoaded) return true;  // the reply packet found at opening was left alone
-  const std::string replyDir = Dir(config::Cfg().replyPacketDir);
-  const std::string replyWork = Dir(config::Cfg().replyWorkDir);
+  const std::string replyDir = platform::FieldText(config::Cfg().replyPacketDir);
+  const std::string replyWork = platform::FieldText(config::Cfg().replyWorkDir);
   const std::string base = state.packetBaseName;
   const std::string target = replyDir + base + state.replyExtension;
 
@@ -274,11 +272,11 @@ void ClosePacket() {
   if (ok && options.deleteIt) {
     platform::RemoveFile(packetPath);
   } else if (ok && options.moveIt) {
-    const std::string moved = Dir(config::Cfg().oldPacketDir) + state.packetFileName;
+    const std::string moved = platform::FieldText(config::Cfg().oldPacketDir) + state.packetFileName;
     if (!RenameKeepingTarget(packetPath, moved) && platform::CopyFile(packetPath, moved))
       platform::RemoveFile(packetPath);
-  } else if (platform::SameIgnoringCase(session.browsedDir, Dir(config::Cfg().packetDir)) && PacketSizeOf(info) != 0 &&
-             inf.IsOpen()) {
+  } else if (platform::SameIgnoringCase(session.browsedDir, platform::FieldText(config::Cfg().packetDir)) &&
+             PacketSizeOf(info) != 0 && inf.IsOpen()) {
     inf.Write(recordNumber, info);
   }
   inf.Close();

@@ -42,8 +42,6 @@ namespace {
 constexpr int kValueColumn = 55;
 enum BuildEntry { kOutbound, kNewMessage, kOfflineConfig, kFileRequests, kFinish };
 
-std::string Dir(const char (&field)[256]) { return platform::FieldText(field); }
-
 // Reply building ends on every way out of it.
 struct BuildModeGuard {
   BuildModeGuard() { model::PacketState().replyBuildMode = true; }
@@ -78,7 +76,7 @@ void ShowRepliesWaiting() {
 std::optional<model::PacketInfoBlock> ReadHostInfo(const std::string& base) {
   platform::File in;
   // The base name also names the reply packet, which the archiver must not take as a pattern.
-  if (!model::IsPlainBaseName(base) || !in.Open(Dir(config::Cfg().dataDir) + base + ".inf", "rb")) {
+  if (!model::IsPlainBaseName(base) || !in.Open(platform::FieldText(config::Cfg().dataDir) + base + ".inf", "rb")) {
     ui::ErrorBox("Sorry, could not open file " + base + ".inf");
     return std::nullopt;
   }
@@ -92,7 +90,7 @@ std::optional<model::PacketInfoBlock> ReadHostInfo(const std::string& base) {
 // The list shows base names in upper case; the board's files keep the case its packet gave them.
 std::string StemOfHostFile(const std::string& listed) {
   if (!platform::IsPlainFileName(listed + ".inf")) return listed;
-  const std::string resolved = platform::ResolvePath(Dir(config::Cfg().dataDir) + listed + ".inf");
+  const std::string resolved = platform::ResolvePath(platform::FieldText(config::Cfg().dataDir) + listed + ".inf");
   const size_t slash = resolved.rfind(platform::kPathSeparator);
   const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
   return name.size() > 4 ? name.substr(0, name.size() - 4) : listed;
@@ -100,7 +98,7 @@ std::string StemOfHostFile(const std::string& listed) {
 
 // The board's reply packet in the reply packet directory.
 std::string ReplyPacketPathOf(const model::OpenPacketState& state) {
-  const std::string dir = Dir(config::Cfg().replyPacketDir);
+  const std::string dir = platform::FieldText(config::Cfg().replyPacketDir);
   if (model::CurrentFormat().namedByBoardId) {
     for (const platform::DirEntry& entry : platform::FindFiles(dir, state.packetBaseName + ".*"))
       if (platform::IsPlainFileName(entry.name)) return dir + entry.name;
@@ -215,8 +213,8 @@ void BuildReplies(bool resume) {
   std::optional<model::PacketInfoBlock> block = ReadHostInfo(base);
   if (!block) return;
   CloseRestartFile();
-  platform::MakePath(Dir(config::Cfg().workDir));
-  platform::MakePath(Dir(config::Cfg().replyWorkDir));
+  platform::MakePath(platform::FieldText(config::Cfg().workDir));
+  platform::MakePath(platform::FieldText(config::Cfg().replyWorkDir));
   // What is left there holds no reply (see above); it must not go into this board's reply packet.
   if (!resume) ClearReplyWorkDir();
 
@@ -235,7 +233,8 @@ void BuildReplies(bool resume) {
   CurrentPacketInfo() = PacketInfo{};
   model::TextOptions().screenColumns = ui::Screen().columns;
   model::TextOptions().showHiddenLines = false;
-  if (CreatePacketObject(Dir(config::Cfg().dataDir) + base + ".", host.format->typeCode) != model::kOpenOk) {
+  const std::string prefix = platform::FieldText(config::Cfg().dataDir) + base + ".";
+  if (CreatePacketObject(prefix, host.format->typeCode) != model::kOpenOk) {
     ShowCannotOpen();
     return;
   }
