@@ -134,25 +134,29 @@ void Choose(int text) {
 bool AskCloseOptions() {
   const std::string& name = model::PacketState().packetFileName;
   const std::string heading = config::GetLanguageText(48);
-  int w = std::max({config::LongestText(49, 52), int(std::string_view(config::GetLanguageText(240)).size()),
-                    int(heading.size() + name.size() + 1)}) /
-          2;
-  int c = ui::Screen().columns / 2;
-  ui::ScreenGuard guard;
-  ui::OpenWindow(c - w - 4, 9, c + w + 5, 19, config::GetColour(ColourEntry::WindowFrame),
-                 config::GetColour(ColourEntry::WindowTitle), nullptr);
-  int x = ui::CentredColumn(heading.size() + name.size());
-  ui::PutText(x, 10, heading, config::GetColour(ColourEntry::WindowText));
-  ui::PutText(x + int(heading.size()), 10, name, config::GetColour(ColourEntry::WindowValue));
-
-  const int boxColumn = c - w;
+  const int w = std::max({config::LongestText(49, 52), int(std::string_view(config::GetLanguageText(240)).size()),
+                          int(heading.size() + name.size() + 1)}) /
+                2;
+  int boxColumn = 0;
   char hot[std::size(kOptions)] = {};
-  ui::Screen().labelAttr = config::GetColour(ColourEntry::WindowText);
-  ui::Screen().hotAttr = config::GetColour(ColourEntry::WindowValue);
-  for (size_t i = 0; i < std::size(kOptions); ++i) {
-    ui::PutText(boxColumn, kOptions[i].row, "[ ]", config::GetColour(ColourEntry::WindowText));
-    hot[i] = ui::PutHotText(boxColumn + 4, kOptions[i].row, config::GetLanguageText(kOptions[i].text));
-  }
+  // Centred on the screen at whatever size the terminal takes while it waits.
+  ui::ScreenGuard guard;
+  guard.Draw([&] {
+    const int c = ui::Screen().columns / 2;
+    ui::OpenWindow(c - w - 4, 9, c + w + 5, 19, config::GetColour(ColourEntry::WindowFrame),
+                   config::GetColour(ColourEntry::WindowTitle), nullptr);
+    const int x = ui::CentredColumn(heading.size() + name.size());
+    ui::PutText(x, 10, heading, config::GetColour(ColourEntry::WindowText));
+    ui::PutText(x + int(heading.size()), 10, name, config::GetColour(ColourEntry::WindowValue));
+    boxColumn = c - w;
+    ui::Screen().labelAttr = config::GetColour(ColourEntry::WindowText);
+    ui::Screen().hotAttr = config::GetColour(ColourEntry::WindowValue);
+    for (size_t i = 0; i < std::size(kOptions); ++i) {
+      ui::PutText(boxColumn, kOptions[i].row, "[ ]", config::GetColour(ColourEntry::WindowText));
+      hot[i] = ui::PutHotText(boxColumn + 4, kOptions[i].row, config::GetLanguageText(kOptions[i].text));
+    }
+    DrawChecks(boxColumn);
+  });
   auto optionOf = [&](uint8_t ch) -> int {
     for (size_t i = 0; i < std::size(kOptions); ++i)
       if (hot[i] && std::toupper(uint8_t(hot[i])) == std::toupper(ch)) return kOptions[i].text;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "formats/formattable.h"
@@ -13,6 +14,7 @@
 #include "packets/packetinfo.h"
 #include "packets/restartfile.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "tests/support/help.h"
 #include "tests/support/packet_home.h"
 #include "ui/screen.h"
@@ -480,6 +482,31 @@ TEST_F(PacketCloseTest, CheckMarksShowTheChoices) {
   }
   std::vector<std::string> expected = {"[\xFB]", "[ ]", "[ ]", "[ ]", "[\xFB]"};
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PacketCloseTest, TheWindowDrawsItselfAgainCentredAtANewTerminalSize) {
+  model::PacketState().packetFileName = "MYBBS.SU1";
+  packets::CloseOptions& o = packets::Session().closeOptions;
+  o.saveReadMarks = false;
+  o.moveIt = true;
+  // Its cells used to stay where the old size had them, cut off when the terminal narrowed.
+  console().RecordScreens(true);
+  console().PushResize(120, 30);
+  Key(ui::kEnter);
+  EXPECT_TRUE(packets::AskCloseOptions());
+  const int w = std::max({config::LongestText(49, 52), int(std::string(config::GetLanguageText(240)).size()),
+                          int(std::string(config::GetLanguageText(48)).size() + 10)}) /
+                2;
+  ASSERT_FALSE(console().Screens().empty());
+  // The screen at the key wait after the new size, row by row as cells.
+  std::vector<std::string> rows;
+  std::istringstream lines(console().Screens().back());
+  for (std::string line; std::getline(lines, line);) rows.push_back(platform::Utf8ToCp437(line));
+  ASSERT_EQ(rows.size(), 30u);
+  ASSERT_EQ(rows[0].size(), 120u);
+  const size_t box = size_t(60 - w - 1);
+  EXPECT_EQ(rows[12 - 1].substr(box, 3), "[ ]") << console().Screens().back();
+  EXPECT_EQ(rows[17 - 1].substr(box, 3), "[\xFB]") << console().Screens().back();
 }
 
 TEST_F(PacketCloseTest, ClearingTheWorkDirectoryRemovesFilesOnly) {
